@@ -1,0 +1,154 @@
+#include "Net.h"
+
+#include "Crc.h"
+#include "Data.h"
+#include "HexRows.h"
+#include "TForm1.h"
+
+#include <QComboBox>
+#include <QDateTime>
+
+#include <algorithm>
+
+using namespace Data;
+
+namespace {
+
+constexpr int WriteTimeoutMs = 350;
+constexpr int ClockTimeoutMs = 2000;
+constexpr int PageTimeoutMs = 500;
+
+void StartReplyTimer(int intervalMs)
+{
+    // The reply time-out counts from the end of this write, also when an earlier request's
+    // timer is still running.
+    Form1->Timer_Rx.SetEnabled(false);
+    Form1->Timer_Rx.SetInterval(intervalMs);
+    Form1->Timer_Rx.SetEnabled(true);
+}
+
+void Put16(std::uint8_t* p, std::uint16_t v)
+{
+    p[0] = static_cast<std::uint8_t>(v >> 8);
+    p[1] = static_cast<std::uint8_t>(v & 0xFF);
+}
+
+void BuildShortRequest(std::uint8_t function, std::uint16_t a, std::uint16_t b)
+{
+    IoBuf[0] = DevAddr;
+    IoBuf[1] = function;
+    Put16(&IoBuf[2], a);
+    Put16(&IoBuf[4], b);
+    AppendCrc(IoBuf.data(), 6);
+}
+
+void BeginRequestLog(LogPane* log)
+{
+    log->SetColor(LogColors::Request);
+    log->Clear();
+}
+
+} // namespace
+
+void LogRequest(LogPane* log, const std::uint8_t* frame, int n)
+{
+    for (const QString& row : HexRows(QStringLiteral("TX : "), frame, n, 33))
+        log->Add(row);
+    log->Add(QStringLiteral("RX :"));
+}
+
+bool WriteFrame(const std::uint8_t* frame, int n)
+{
+    ComPort& port = Form1->ComPort1;
+    if (port.Open() && port.Write(QByteArray(reinterpret_cast<const char*>(frame), n)))
+        return true;
+    Form1->TeMemo1->SetColor(LogColors::Reply);
+    Form1->TeMemo1->Add(QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА ") + port.Port());
+    Form1->PortFailed();
+    return false;
+}
+
+int ReadTimeoutMs()
+{
+    if (SeqState == 254)
+        return SearchDelay;
+    switch (BaudIndex) {
+    case 0: return 3000;
+    case 1: return 1500;
+    case 2: return 700;
+    default: return 350;
+    }
+}
+
+void SendWriteRegister(std::uint16_t reg, std::uint16_t value, LogPane* log)
+{
+    BuildShortRequest(0x06, reg, value);
+    BeginRequestLog(log);
+    LogRequest(log, IoBuf.data(), 8);
+    if (!WriteFrame(IoBuf.data(), 8))
+        return;
+    RxExpected = 8;
+    StartReplyTimer(WriteTimeoutMs);
+}
+
+void SendReadRegisters(std::uint16_t first, std::uint16_t count, LogPane* log)
+{
+    BuildShortRequest(0x03, first, count);
+    BeginRequestLog(log);
+    LogRequest(log, IoBuf.data(), 8);
+    if (!WriteFrame(IoBuf.data(), 8))
+        return;
+    RxExpected = static_cast<std::uint8_t>(2 * count + 5);
+    StartReplyTimer(ReadTimeoutMs());
+}
+
+void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint16_t interval, LogPane* log)
+{
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.constData());
+    n = static_cast<std::uint8_t>(std::min<qsizetype>(n, frame.size()));
+    BeginRequestLog(log);
+    LogRequest(log, bytes, n);
+    if (!WriteFrame(bytes, n))
+        return;
+    RxCount = 0;
+    StartReplyTimer(interval != 0 ? interval : Form1->Timer_Rx.Interval());
+}
+
+void SendClockFromPc()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    const int yy = d.year() % 100;
+    Form1->TeSComboBox5->setCurrentIndex(t.hour());
+    Form1->TeSComboBox6->setCurrentIndex(t.minute());
+    Form1->TeSComboBox7->setCurrentIndex(t.second());
+    Form1->TeSComboBox2->setCurrentIndex(d.day() - 1);
+    Form1->TeSComboBox3->setCurrentIndex(d.month() - 1);
+    Form1->TeSComboBox4->setCurrentIndex(std::clamp(yy - 14, 0, Form1->TeSComboBox4->count() - 1));
+
+    const std::uint8_t head[] = {DevAddr, 0x10, 0x00, 0x07, 0x00, 0x06, 0x0C};
+    std::copy(std::begin(head), std::end(head), IoBuf.begin());
+    const int fields[] = {t.hour(), t.minute(), t.second(), d.day(), d.month(), yy};
+    for (int i = 0; i < 6; ++i) {
+        IoBuf[7 + 2 * i] = 0;
+        IoBuf[8 + 2 * i] = static_cast<std::uint8_t>(fields[i]);
+    }
+    AppendCrc(IoBuf.data(), 19);
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, ClockTimeoutMs, Form1->TeMemo1);
+}
+
+void SendConfigPage(std::uint8_t k)
+{
+    IoBuf[0] = DevAddr;
+    IoBuf[1] = 0x10;
+    IoBuf[2] = 0x0F;
+    IoBuf[3] = k;
+    IoBuf[4] = 0x00;
+    IoBuf[5] = 0x01;
+    IoBuf[6] = 0xC0;
+    std::copy_n(ConfigImage.begin() + 64 * k, 192, IoBuf.begin() + 7);
+    AppendCrc(IoBuf.data(), 199);
+    RxExpected = 8;
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 201, PageTimeoutMs, Form1->TeMemo1);
+}

@@ -1,0 +1,10 @@
+#pragma once
+class LogPane;
+
+// True when the CRC at the end of the reply in IoBuf matches its bytes.
+bool CheckReplyCrc();
+// Replaces the "RX :" line by the reply's rows (38 bytes a row).
+void LogReply(LogPane* log);
+// Replaces the "RX :" line by the reply's rows (38 bytes a row) and dispatches it.
+void LogReplyAndDispatch(LogPane* log);
+void DispatchReply();

@@ -1,0 +1,111 @@
+#pragma once
+// The main window. Its event handlers are members; their bodies live with the subsystem that
+// owns them, so the class is one but its code is spread over the subsystem folders.
+#include "ComPort.h"
+#include "LogPane.h"
+#include "ProgressBar.h"
+#include "StatusPanels.h"
+#include "Timer.h"
+
+#include <QMainWindow>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QWidget;
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // A user command that sends a request; the busy guard parks and re-runs these.
+    using Command = void (TForm1::*)();
+    // Builds the edition's controls from its form (one per executable).
+    using FormSetup = void (*)(QMainWindow*);
+
+    TForm1(Clock& clock, std::unique_ptr<PortBackend> port, FormSetup setup);
+    ~TForm1() override;
+
+    Clock& clock;
+
+    // Controls, named as the form names them.
+    QMenuBar* TeMenuBar1 = nullptr;
+    QTabWidget* TePageControl1 = nullptr;
+    LogPane* TeMemo1 = nullptr;
+    LogPane* TeMemo2 = nullptr;
+    StatusPanels* StatusBar1 = nullptr;
+    ProgressBar* TeProgressBar1 = nullptr;
+    ProgressBar* TeProgressBar2 = nullptr;
+    QPushButton* File_ButtA = nullptr;
+    QPushButton* File_ButtB = nullptr;
+    QPushButton* File_ButtC = nullptr;
+    QSpinBox* TeSpinEdit1 = nullptr;
+    QSpinBox* TeSpinEdit2 = nullptr;
+    QLabel* TeLabel5 = nullptr;
+    QComboBox* TeSComboBox2 = nullptr; // day
+    QComboBox* TeSComboBox3 = nullptr; // month
+    QComboBox* TeSComboBox4 = nullptr; // year
+    QComboBox* TeSComboBox5 = nullptr; // hour
+    QComboBox* TeSComboBox6 = nullptr; // minute
+    QComboBox* TeSComboBox7 = nullptr; // second
+    QMenu* PORT1 = nullptr;
+    QAction* CustomItem5 = nullptr;
+    QAction* CustomItem13 = nullptr;
+    std::array<QAction*, 8> BaudItems{}; // BR_1200 .. BR_57600
+
+    ComPort ComPort1;
+    Timer Timer_Rx;
+    Timer Timer_Programm;
+    Timer Timer_Wait;
+    Timer TimerX1;
+
+    // Start-up and window.
+    void FormCreate();
+
+    // Speed items.
+    void UncheckBaudItems();
+    void SelectBaud(int index); // the speed item of index is clicked
+
+    // Reply reception and the reply cycle.
+    void ComPort1RxChar(const QByteArray& bytes);
+    void Timer_RxTimer();
+
+    // Sequencer and busy guard.
+    void Timer_ProgrammTimer();
+    std::uint8_t DeferIfBusy(Command handler);
+    bool ReplyAwaited() const;
+
+    // Link feedback.
+    void ReportLinkError(std::uint8_t kind);
+    void UpdateStatusBar();
+    void OnAddressWritten();
+    void OnBaudWritten();
+
+    // A sender could not open or write the port: the error is in the log; the rest of the
+    // failure is handled once the caller has returned.
+    void PortFailed();
+
+private:
+    void Bind();
+    void RunParked();
+    void ClosingSteps();
+    void AfterPortFailure();
+    void RouteFailure(bool timeout);
+    void EndJob(std::uint8_t kind);
+
+    std::deque<Command> parked_;
+    Command rerunning_ = nullptr;
+    bool portFailurePending_ = false;
+};
+
+inline TForm1* Form1 = nullptr;

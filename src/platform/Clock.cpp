@@ -1,0 +1,130 @@
+#include "Clock.h"
+
+#include <QTimer>
+
+#include <chrono>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+class QtTimerEngine final : public TimerEngine {
+public:
+    explicit QtTimerEngine(std::function<void()> fire)
+    {
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, std::move(fire));
+    }
+    void Start(int intervalMs) override { timer_.start(intervalMs); }
+    void Stop() override { timer_.stop(); }
+
+private:
+    QTimer timer_;
+};
+
+} // namespace
+
+std::unique_ptr<TimerEngine> QtClock::MakeTimer(std::function<void()> fire)
+{
+    return std::make_unique<QtTimerEngine>(std::move(fire));
+}
+
+void QtClock::SingleShot(int delayMs, std::function<void()> fn)
+{
+    QTimer::singleShot(delayMs, Qt::PreciseTimer, std::move(fn));
+}
+
+std::int64_t QtClock::NowMs() const
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+struct VirtualQueue {
+    std::map<std::pair<std::int64_t, std::uint64_t>, std::function<void()>> byDue;
+    std::unordered_map<std::uint64_t, std::int64_t> dueOf;
+};
+
+class VirtualTimerEngine final : public TimerEngine {
+public:
+    VirtualTimerEngine(VirtualClock& clock, std::function<void()> fire) : clock_(clock), fire_(std::move(fire)) {}
+    ~VirtualTimerEngine() override { Stop(); }
+
+    void Start(int intervalMs) override
+    {
+        Stop();
+        interval_ = intervalMs;
+        if (interval_ > 0)
+            Arm();
+    }
+    void Stop() override
+    {
+        if (pending_ != 0)
+            clock_.Cancel(pending_);
+        pending_ = 0;
+    }
+
+private:
+    void Arm()
+    {
+        pending_ = clock_.Schedule(clock_.NowMs() + interval_, [this] {
+            pending_ = 0;
+            Arm(); // repeats until stopped; the callback may stop or restart it
+            fire_();
+        });
+    }
+
+    VirtualClock& clock_;
+    std::function<void()> fire_;
+    int interval_ = 0;
+    std::uint64_t pending_ = 0;
+};
+
+VirtualClock::VirtualClock() : queue_(std::make_unique<VirtualQueue>()) {}
+VirtualClock::~VirtualClock() = default;
+
+std::unique_ptr<TimerEngine> VirtualClock::MakeTimer(std::function<void()> fire)
+{
+    return std::make_unique<VirtualTimerEngine>(*this, std::move(fire));
+}
+
+void VirtualClock::SingleShot(int delayMs, std::function<void()> fn)
+{
+    Schedule(now_ + (delayMs < 0 ? 0 : delayMs), std::move(fn));
+}
+
+std::uint64_t VirtualClock::Schedule(std::int64_t due, std::function<void()> fn)
+{
+    const std::uint64_t id = nextId_++;
+    queue_->byDue.emplace(std::make_pair(due, id), std::move(fn));
+    queue_->dueOf.emplace(id, due);
+    return id;
+}
+
+void VirtualClock::Cancel(std::uint64_t id)
+{
+    auto it = queue_->dueOf.find(id);
+    if (it == queue_->dueOf.end())
+        return;
+    queue_->byDue.erase({it->second, id});
+    queue_->dueOf.erase(it);
+}
+
+void VirtualClock::Advance(std::int64_t ms)
+{
+    const std::int64_t end = now_ + ms;
+    while (!queue_->byDue.empty() && queue_->byDue.begin()->first.first <= end) {
+        auto node = queue_->byDue.extract(queue_->byDue.begin());
+        queue_->dueOf.erase(node.key().second);
+        now_ = node.key().first;
+        node.mapped()();
+    }
+    now_ = end;
+}
+
+bool VirtualClock::AdvanceUntil(const std::function<bool()>& pred, std::int64_t limitMs, std::int64_t stepMs)
+{
+    for (std::int64_t t = 0; t < limitMs && !pred(); t += stepMs)
+        Advance(stepMs);
+    return pred();
+}

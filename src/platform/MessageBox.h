@@ -1,0 +1,16 @@
+#pragma once
+// The program's one Yes/No question, behind a seam that tests can answer.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace MessageBox {
+
+// When set, answers in place of the modal box (tests).
+inline std::function<bool(const QString& text)> AnswerHook;
+
+// A modal warning box with Yes and No; true on Yes. Timers keep firing while it is open.
+bool AskYesNo(QWidget* parent, const QString& text);
+
+} // namespace MessageBox

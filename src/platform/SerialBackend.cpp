@@ -1,0 +1,80 @@
+#include "SerialBackend.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+constexpr int WriteTimeoutMs = 5000;
+}
+
+SerialBackend::SerialBackend()
+{
+    QObject::connect(&port_, &QSerialPort::readyRead, [this] {
+        const QByteArray data = port_.readAll();
+        if (OnBytes && !data.isEmpty())
+            OnBytes(data);
+    });
+    QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
+        if (e == QSerialPort::ResourceError && port_.isOpen() && OnLost)
+            OnLost(port_.errorString());
+    });
+}
+
+bool SerialBackend::Open(const QString& name, int baud, QString* why)
+{
+    port_.setPortName(name);
+    if (!port_.open(QIODevice::ReadWrite)) {
+        *why = port_.errorString();
+        return false;
+    }
+    const bool ok = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8)
+        && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
+        && port_.setFlowControl(QSerialPort::NoFlowControl);
+    if (!ok) {
+        *why = port_.errorString();
+        port_.close();
+        return false;
+    }
+    // Modem lines are off; a pseudo-terminal has none, so a refusal here is not an error.
+    port_.setDataTerminalReady(false);
+    port_.setRequestToSend(false);
+    port_.clearError();
+    return true;
+}
+
+void SerialBackend::Close()
+{
+    if (port_.isOpen())
+        port_.close();
+}
+
+bool SerialBackend::Write(const QByteArray& frame, QString* why)
+{
+    if (port_.write(frame) != frame.size()) {
+        *why = port_.errorString();
+        return false;
+    }
+    while (port_.bytesToWrite() > 0) {
+        if (!port_.waitForBytesWritten(WriteTimeoutMs)) {
+            *why = port_.errorString();
+            return false;
+        }
+    }
+    // The write is complete only when the bytes have left the UART.
+    ::tcdrain(static_cast<int>(port_.handle()));
+    return true;
+}
+
+bool SerialBackend::SetBaudRate(int baud, QString* why)
+{
+    if (port_.setBaudRate(baud))
+        return true;
+    *why = port_.errorString();
+    return false;
+}
+
+void SerialBackend::ClearInput()
+{
+    port_.clear(QSerialPort::Input);
+    port_.readAll();
+}

@@ -1,0 +1,19 @@
+#pragma once
+// A real serial device (or a pseudo-terminal) through QSerialPort.
+#include "PortBackend.h"
+
+#include <QSerialPort>
+
+class SerialBackend final : public PortBackend {
+public:
+    SerialBackend();
+    bool Open(const QString& name, int baud, QString* why) override;
+    void Close() override;
+    bool IsOpen() const override { return port_.isOpen(); }
+    bool Write(const QByteArray& frame, QString* why) override;
+    bool SetBaudRate(int baud, QString* why) override;
+    void ClearInput() override;
+
+private:
+    QSerialPort port_;
+};
