@@ -1,0 +1,129 @@
+#include "Data.h"
+#include "IntToStrZ.h"
+#include "Speeds.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Data;
+
+namespace {
+
+template <typename T>
+T* Control(QObject* form, const char* name)
+{
+    T* control = form->findChild<T*>(QString::fromLatin1(name));
+    if (!control) {
+        std::fprintf(stderr, "kzul: the form has no control %s\n", name);
+        std::abort();
+    }
+    return control;
+}
+
+} // namespace
+
+TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
+    : clock(clk), ComPort1(clk, std::move(port)), Timer_Rx(clk, 5), Timer_Programm(clk, 5), Timer_Wait(clk, 20),
+      TimerX1(clk, 100), PortFailTimer(clk, 1)
+{
+    Form1 = this;
+    setup(this);
+    Bind();
+
+    Timer_Rx.OnTimer = [this] { Timer_RxTimer(); };
+    Timer_Programm.OnTimer = [this] { Timer_ProgrammTimer(); };
+    Timer_Wait.OnTimer = [this] { RunParked(); };
+    PortFailTimer.OnTimer = [this] { AfterPortFailure(); };
+
+    ComPort1.SetPort(QStringLiteral("COM1"));
+    ComPort1.ReadLength = [] { return static_cast<int>(RxExpected); };
+    // Once a reply has begun to arrive it is read to its end; the time-out must not cut it.
+    ComPort1.OnRxStart = [this] { Timer_Rx.SetEnabled(false); };
+    ComPort1.OnRxChar = [this](const QByteArray& bytes) { ComPort1RxChar(bytes); };
+
+    for (std::size_t i = 0; i < BaudItems.size(); ++i)
+        connect(BaudItems[i], &QAction::triggered, this, [this, i] { SelectBaud(static_cast<int>(i)); });
+
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    if (Form1 == this)
+        Form1 = nullptr;
+}
+
+void TForm1::Bind()
+{
+    TeMenuBar1 = Control<QMenuBar>(this, "TeMenuBar1");
+    TePageControl1 = Control<QTabWidget>(this, "TePageControl1");
+    TeMemo1 = Control<LogPane>(this, "TeMemo1");
+    TeMemo2 = Control<LogPane>(this, "TeMemo2");
+    StatusBar1 = Control<StatusPanels>(this, "StatusBar1");
+    TeProgressBar1 = Control<ProgressBar>(this, "TeProgressBar1");
+    TeProgressBar2 = Control<ProgressBar>(this, "TeProgressBar2");
+    File_ButtA = Control<QPushButton>(this, "File_ButtA");
+    File_ButtB = Control<QPushButton>(this, "File_ButtB");
+    File_ButtC = Control<QPushButton>(this, "File_ButtC");
+    TeSpinEdit1 = Control<QSpinBox>(this, "TeSpinEdit1");
+    TeSpinEdit2 = Control<QSpinBox>(this, "TeSpinEdit2");
+    TeLabel5 = Control<QLabel>(this, "TeLabel5");
+    TeSComboBox2 = Control<QComboBox>(this, "TeSComboBox2");
+    TeSComboBox3 = Control<QComboBox>(this, "TeSComboBox3");
+    TeSComboBox4 = Control<QComboBox>(this, "TeSComboBox4");
+    TeSComboBox5 = Control<QComboBox>(this, "TeSComboBox5");
+    TeSComboBox6 = Control<QComboBox>(this, "TeSComboBox6");
+    TeSComboBox7 = Control<QComboBox>(this, "TeSComboBox7");
+    PORT1 = Control<QMenu>(this, "PORT1");
+    CustomItem5 = Control<QAction>(this, "CustomItem5");
+    CustomItem13 = Control<QAction>(this, "CustomItem13");
+    static const char* const baudNames[] = {"BR_1200", "BR_2400", "BR_4800", "BR_9600",
+                                            "BR_14400", "BR_19200", "BR_38400", "BR_57600"};
+    for (std::size_t i = 0; i < BaudItems.size(); ++i)
+        BaudItems[i] = Control<QAction>(this, baudNames[i]);
+
+    StatusBar1->AddPanel(50, Qt::AlignHCenter);
+    StatusBar1->AddPanel(100, Qt::AlignHCenter);
+    StatusBar1->AddPanel(-1, Qt::AlignLeft);
+    // The shared progress bar stands over the status bar, right of its speed panel.
+    TeProgressBar1->setParent(this);
+    TeProgressBar1->setGeometry(352, height() - 17, 510, 16);
+}
+
+void TForm1::FormCreate()
+{
+    RxCount = 0;
+    DevAddr = 247;
+    BaudIndex = 7;
+    TeLabel5->setText(QStringLiteral("Адрес прибора - ") + IntToStrZ(DevAddr, 3));
+    TeSpinEdit1->setValue(DevAddr);
+    TeSpinEdit2->setValue(DevAddr);
+    UpdateStatusBar();
+    SelectBaud(BaudIndex);
+    TePageControl1->setCurrentIndex(0);
+}
+
+void TForm1::UncheckBaudItems()
+{
+    for (QAction* item : BaudItems)
+        item->setChecked(false);
+}
+
+void TForm1::SelectBaud(int index)
+{
+    UncheckBaudItems();
+    BaudItems[index]->setChecked(true);
+    StatusBar1->SetText(1, QStringLiteral("BaudRate = ") + QString::number(BaudRates[index]));
+    ComPort1.SetBaudRate(BaudRates[index]);
+    BaudIndex = static_cast<std::uint8_t>(index);
+}

@@ -68,6 +68,7 @@ public:
     Timer Timer_Programm;
     Timer Timer_Wait;
     Timer TimerX1;
+    Timer PortFailTimer; // carries a failed send's handling past the caller's return
 
     // Start-up and window.
     void FormCreate();

@@ -1,0 +1,16 @@
+#include "Data.h"
+#include "FormSetup.h"
+#include "SerialBackend.h"
+#include "TForm1.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    Data::Init();
+    QApplication app(argc, argv);
+    QtClock clock;
+    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    form.show();
+    return app.exec();
+}
