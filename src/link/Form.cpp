@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "Dispatch.h"
 #include "IntToStrZ.h"
 #include "Speeds.h"
 #include "TForm1.h"
@@ -50,6 +51,9 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     // Once a reply has begun to arrive it is read to its end; the time-out must not cut it.
     ComPort1.OnRxStart = [this] { Timer_Rx.SetEnabled(false); };
     ComPort1.OnRxChar = [this](const QByteArray& bytes) { ComPort1RxChar(bytes); };
+
+    Dispatch::Register(0x06, 1, [this] { OnAddressWritten(); });
+    Dispatch::Register(0x06, 2, [this] { OnBaudWritten(); });
 
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
         connect(BaudItems[i], &QAction::triggered, this, [this, i] { SelectBaud(static_cast<int>(i)); });

@@ -1,0 +1,117 @@
+#include "ComPort.h"
+#include "InProcessLine.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+// A peer that answers each frame with the chunks a test has queued.
+class QueuedPeer : public LinePeer {
+public:
+    std::vector<PeerChunk> next;
+    std::vector<PeerChunk> OnFrame(const std::vector<std::uint8_t>&, int) override { return next; }
+};
+
+QByteArray Frame(int n)
+{
+    return QByteArray(n, '\x01');
+}
+
+} // namespace
+
+class ComPortTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto backend = std::make_unique<InProcessLine>(clock, peer);
+        line = backend.get();
+        port = std::make_unique<ComPort>(clock, std::move(backend));
+        port->SetPort(QStringLiteral("ttyUSB0"));
+        port->ReadLength = [this] { return expected; };
+        port->OnRxStart = [this] { ++starts; };
+        port->OnRxChar = [this](const QByteArray& bytes) {
+            reads.push_back(bytes);
+            readAt.push_back(clock.NowMs());
+        };
+    }
+
+    VirtualClock clock;
+    QueuedPeer peer;
+    InProcessLine* line = nullptr;
+    std::unique_ptr<ComPort> port;
+    int expected = 8;
+    int starts = 0;
+    std::vector<QByteArray> reads;
+    std::vector<std::int64_t> readAt;
+};
+
+TEST_F(ComPortTest, ReadEndsWhenTheExpectedBytesHaveCome)
+{
+    peer.next = {{10, {1, 2, 3}}, {20, {4, 5, 6, 7, 8, 9, 10}}};
+    ASSERT_TRUE(port->Open());
+    ASSERT_TRUE(port->Write(Frame(8)));
+    clock.Advance(1000);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0], QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)); // bytes past the reply are dropped
+    EXPECT_EQ(readAt[0], 30);
+    EXPECT_EQ(starts, 1);
+}
+
+TEST_F(ComPortTest, ReadEndsAfterTheGapWithWhatCame)
+{
+    peer.next = {{10, {1, 2}}, {100, {3}}, {200, {4}}};
+    port->Open();
+    port->Write(Frame(8));
+    clock.Advance(1000);
+    ASSERT_EQ(reads.size(), 1u); // the byte after the 150 ms gap belongs to no request
+    EXPECT_EQ(reads[0], QByteArray("\x01\x02\x03", 3));
+    EXPECT_EQ(readAt[0], 110 + ComPort::ReadGapMs);
+}
+
+TEST_F(ComPortTest, NothingIsReadWhenNoReplyIsAwaited)
+{
+    peer.next = {{10, {1, 2, 3, 4, 5, 6, 7, 8}}};
+    port->Open();
+    port->Write(Frame(8));
+    port->AbortAllAsync();
+    clock.Advance(500);
+    EXPECT_TRUE(reads.empty());
+    EXPECT_EQ(starts, 0);
+}
+
+TEST_F(ComPortTest, ANewWriteDropsTheInputOfTheOldOne)
+{
+    peer.next = {{50, {9, 9, 9, 9, 9, 9, 9, 9}}};
+    port->Open();
+    port->Write(Frame(8));
+    clock.Advance(20);
+    peer.next = {{50, {1, 2, 3, 4, 5, 6, 7, 8}}};
+    port->Write(Frame(8));
+    clock.Advance(500);
+    ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].at(0), 1);
+}
+
+TEST_F(ComPortTest, OpenIsANoOpWhenOpenAndSpeedChangesApplyAtOnce)
+{
+    port->SetBaudRate(9600);
+    ASSERT_TRUE(port->Open());
+    ASSERT_TRUE(port->Open());
+    EXPECT_EQ(line->Opens(), 1);
+    EXPECT_EQ(line->Baud(), 9600);
+    port->SetBaudRate(115200);
+    EXPECT_EQ(line->Baud(), 115200);
+}
+
+TEST_F(ComPortTest, AnUnpluggedAdapterClosesThePortAndWorksAgainWhenBack)
+{
+    port->Open();
+    line->Unplug();
+    EXPECT_FALSE(port->Connected());
+    EXPECT_FALSE(port->Open()); // still missing: the next send reports it
+    line->openFails = false;    // plugged in again
+    EXPECT_TRUE(port->Open());
+    EXPECT_TRUE(port->Write(Frame(8)));
+}

@@ -1,0 +1,83 @@
+// The real serial backend against a pseudo-terminal whose other end this test answers as the panel.
+#include "EngineFixture.h"
+#include "Net.h"
+#include "SerialBackend.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+using namespace Data;
+
+namespace {
+
+struct Pty {
+    int master = -1;
+    QString slavePath;
+    Pty()
+    {
+        int slave = -1;
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+        ::close(slave); // the program opens it by name
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        slavePath = QString::fromLocal8Bit(name);
+    }
+    ~Pty()
+    {
+        if (master >= 0)
+            ::close(master);
+    }
+};
+
+} // namespace
+
+TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
+{
+    Data::Init();
+    Dispatch::Clear();
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtClock clock;
+    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    form.ComPort1.SetPort(pty.slavePath);
+    int handled = 0;
+    Dispatch::Register(0x03, 3, [&] { ++handled; });
+
+    SendReadRegisters(0, 2, form.TeMemo1);
+    PendingReq = 3;
+
+    Bytes request;
+    bool answered = false;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 5000 && form.TeMemo1->Lines().last() != QStringLiteral("   : ОК.")) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::uint8_t buf[64];
+        const ssize_t n = ::read(pty.master, buf, sizeof buf);
+        if (n > 0)
+            request.insert(request.end(), buf, buf + n);
+        if (!answered && request.size() >= 8) {
+            const Bytes reply = WithCrc({0xF7, 0x03, 0x04, 0x00, 0x0B, 0x12, 0x34});
+            ASSERT_EQ(::write(pty.master, reply.data(), reply.size()), static_cast<ssize_t>(reply.size()));
+            answered = true;
+        }
+    }
+    EXPECT_EQ(request, (Bytes{0xF7, 0x03, 0x00, 0x00, 0x00, 0x02, 0xD0, 0x9D}));
+    EXPECT_EQ(handled, 1);
+    const QStringList log = form.TeMemo1->Lines();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log[0], QStringLiteral("TX : F7 03 00 00 00 02 D0 9D "));
+    EXPECT_TRUE(log[1].startsWith(QStringLiteral("RX : F7 03 04 00 0B 12 34 ")));
+    EXPECT_EQ(log[2], QStringLiteral("   : ОК."));
+    EXPECT_FALSE(form.ComPort1.Connected());
+}
