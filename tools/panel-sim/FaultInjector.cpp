@@ -1,0 +1,44 @@
+#include "FaultInjector.h"
+
+namespace sim {
+
+bool FaultInjector::Draw(double probability)
+{
+    return static_cast<double>(random_()) / 4294967296.0 < probability;
+}
+
+FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
+{
+    const bool exception = Draw(options_.exception);
+    const bool badCrc = Draw(options_.badCrc);
+    const bool truncate = Draw(options_.truncate);
+    const std::uint32_t cutDraw = random_();
+    const bool delay = Draw(options_.delay);
+    const bool drop = Draw(options_.drop);
+
+    Applied applied;
+    auto note = [&applied](const std::string& what) { applied.note += (applied.note.empty() ? "fault: " : ", ") + what; };
+    if (exception && modbus && reply.size() >= 2) {
+        reply = ExceptionReply(reply[0], reply[1], Exception::DeviceFailure);
+        note("exception");
+    }
+    if (badCrc && !reply.empty()) {
+        reply.back() ^= 0xFF;
+        note("bad CRC");
+    }
+    if (truncate && reply.size() > 1) {
+        reply.resize(1 + cutDraw % (reply.size() - 1));
+        note("cut to " + std::to_string(reply.size()) + " bytes");
+    }
+    if (delay) {
+        applied.extraDelayUs = std::int64_t{options_.delayMs} * 1000;
+        note("delayed " + std::to_string(options_.delayMs) + " ms");
+    }
+    if (drop) {
+        applied.dropped = true;
+        note("dropped");
+    }
+    return applied;
+}
+
+} // namespace sim

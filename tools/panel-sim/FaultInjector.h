@@ -1,0 +1,43 @@
+#pragma once
+// Faults on the panel's replies, each with its own probability, drawn from a seeded generator:
+// the same seed and the same requests give the same faults. Every reply draws the same number of
+// values, so changing one probability does not move the draws of the others.
+#include "Frames.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+namespace sim {
+
+struct FaultOptions {
+    std::uint32_t seed = 1;
+    double drop = 0;      // no reply at all
+    double badCrc = 0;    // the last byte flipped
+    double truncate = 0;  // cut after 1 .. n-1 bytes
+    double delay = 0;     // sent delayMs late, past the master's time-out
+    double exception = 0; // a MODBUS reply replaced by exception 04 (slave device failure)
+    int delayMs = 4000;
+};
+
+class FaultInjector {
+public:
+    explicit FaultInjector(const FaultOptions& options) : options_(options), random_(options.seed) {}
+
+    struct Applied {
+        bool dropped = false;
+        std::int64_t extraDelayUs = 0;
+        std::string note; // the faults applied, "" when none
+    };
+    // Applies this reply's faults to it. modbus: the reply is a MODBUS frame, which the
+    // exception fault can replace.
+    Applied Apply(Bytes& reply, bool modbus);
+
+private:
+    bool Draw(double probability);
+
+    FaultOptions options_;
+    std::mt19937 random_;
+};
+
+} // namespace sim
