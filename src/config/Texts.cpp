@@ -9,7 +9,7 @@ namespace {
 
 constexpr int StateWidth = 17;
 constexpr int TriggerWidth = 19;
-const char* const Indent = "  ";
+constexpr const char* Indent = "  ";
 constexpr const char* Unset = "-?";
 
 constexpr std::array<const char*, 39> LowEvents = {

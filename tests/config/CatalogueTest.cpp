@@ -1,13 +1,12 @@
 #include "Catalogue.h"
 
+#include "Filled.h"
+
 #include <gtest/gtest.h>
 
-namespace {
+#include <algorithm>
 
-QString Filled(const char* text, int width)
-{
-    return QString::fromUtf8(text).leftJustified(width, u' ');
-}
+namespace {
 
 struct CatalogueRow {
     int code;

@@ -1,19 +1,12 @@
 #include "Texts.h"
 
+#include "Filled.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
-namespace {
-
 using TextTable = std::function<QString(std::uint8_t)>;
-
-QString Filled(const char* text, int width)
-{
-    return QString::fromUtf8(text).leftJustified(width, u' ');
-}
-
-} // namespace
 
 TEST(Texts, FixedWidthTablesHaveTheirWidthForEveryCode)
 {
