@@ -5,12 +5,15 @@
 #include "TForm1.h"
 
 #include <QAction>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStyle>
 #include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -55,8 +58,18 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     Dispatch::Register(0x06, 1, [this] { OnAddressWritten(); });
     Dispatch::Register(0x06, 2, [this] { OnBaudWritten(); });
 
+    Dispatch::Register(0x03, 254, [this] { PendingReq = OnSearchReply(); });
+
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
         connect(BaudItems[i], &QAction::triggered, this, [this, i] { SelectBaud(static_cast<int>(i)); });
+    for (std::size_t i = 0; i < DelayItems.size(); ++i)
+        connect(DelayItems[i], &QAction::triggered, this, [this, i] { SelectDelay(static_cast<int>(i)); });
+    connect(CustomItem5, &QAction::triggered, this, &TForm1::CustomItem5Click);
+    connect(TeSpinEdit1, &SpinEdit::Change, this, &TForm1::TeSpinEdit1Change);
+    connect(TeSpinEdit1, &SpinEdit::EnterPressed, this, &TForm1::TeSpinEdit1KeyPress);
+    connect(TeMemo1, &LogPane::mousePressed, this, &TForm1::TeMemo1MouseDown);
+    connect(TeMemo2, &LogPane::mousePressed, this, &TForm1::TeMemo1MouseDown);
+    TeMenuBar1->installEventFilter(this);
 
     FormCreate();
 }
@@ -79,8 +92,8 @@ void TForm1::Bind()
     File_ButtA = Control<QPushButton>(this, "File_ButtA");
     File_ButtB = Control<QPushButton>(this, "File_ButtB");
     File_ButtC = Control<QPushButton>(this, "File_ButtC");
-    TeSpinEdit1 = Control<QSpinBox>(this, "TeSpinEdit1");
-    TeSpinEdit2 = Control<QSpinBox>(this, "TeSpinEdit2");
+    TeSpinEdit1 = Control<SpinEdit>(this, "TeSpinEdit1");
+    TeSpinEdit2 = Control<SpinEdit>(this, "TeSpinEdit2");
     TeLabel5 = Control<QLabel>(this, "TeLabel5");
     TeSComboBox2 = Control<QComboBox>(this, "TeSComboBox2");
     TeSComboBox3 = Control<QComboBox>(this, "TeSComboBox3");
@@ -88,9 +101,24 @@ void TForm1::Bind()
     TeSComboBox5 = Control<QComboBox>(this, "TeSComboBox5");
     TeSComboBox6 = Control<QComboBox>(this, "TeSComboBox6");
     TeSComboBox7 = Control<QComboBox>(this, "TeSComboBox7");
+    Add_Box = Control<QGroupBox>(this, "Add_Box");
+    Sound_Butt = Control<QPushButton>(this, "Sound_Butt");
+    Light_Butt = Control<QPushButton>(this, "Light_Butt");
+    ScrollButt = Control<QPushButton>(this, "ScrollButt");
+    FileGrid = Control<StringGrid>(this, "FileGrid");
+    NodesGrid = Control<StringGrid>(this, "NodesGrid");
+    ZoneGrid = Control<StringGrid>(this, "ZoneGrid");
+    AutoGrid = Control<StringGrid>(this, "AutoGrid");
+    AutoNodeGrid = Control<StringGrid>(this, "AutoNodeGrid");
+    AutoZoneGrid = Control<StringGrid>(this, "AutoZoneGrid");
     PORT1 = Control<QMenu>(this, "PORT1");
     CustomItem5 = Control<QAction>(this, "CustomItem5");
     CustomItem13 = Control<QAction>(this, "CustomItem13");
+    CustomItem14 = Control<QAction>(this, "CustomItem14");
+    CustomItem14->setSeparator(true);
+    CustomItem15 = Control<QAction>(this, "CustomItem15");
+    for (std::size_t i = 0; i < DelayItems.size(); ++i)
+        DelayItems[i] = Control<QAction>(this, QStringLiteral("CustomItem%1").arg(7 + i).toLatin1().constData());
     static const char* const baudNames[] = {"BR_1200", "BR_2400", "BR_4800", "BR_9600",
                                             "BR_14400", "BR_19200", "BR_38400", "BR_57600"};
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
@@ -98,7 +126,12 @@ void TForm1::Bind()
 
     StatusBar1->AddPanel(50, Qt::AlignHCenter);
     StatusBar1->AddPanel(100, Qt::AlignHCenter);
-    StatusBar1->AddPanel(-1, Qt::AlignLeft);
+    StatusBar1->AddPanel(-1, Qt::AlignLeft); // 1105 pixels: wider than the window
+    Sound_Butt->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
+    Light_Butt->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
+
+    OpenDialog.Filter = QStringLiteral("bin файлы|*.bin|hex файлы|*.hex");
+    SaveDialog.Filter = QStringLiteral("bin файлы|*.bin");
     // The shared progress bar stands over the status bar, right of its speed panel.
     TeProgressBar1->setParent(this);
     TeProgressBar1->setGeometry(352, height() - 17, 510, 16);
@@ -106,15 +139,25 @@ void TForm1::Bind()
 
 void TForm1::FormCreate()
 {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    FitToScreen(screen.height());
+    move(screen.center() - rect().center());
+
     RxCount = 0;
     DevAddr = 247;
     BaudIndex = 7;
     TeLabel5->setText(QStringLiteral("Адрес прибора - ") + IntToStrZ(DevAddr, 3));
-    TeSpinEdit1->setValue(DevAddr);
-    TeSpinEdit2->setValue(DevAddr);
+    TeSpinEdit1->SetValue(DevAddr);
+    TeSpinEdit2->SetValue(DevAddr);
     UpdateStatusBar();
     SelectBaud(BaudIndex);
     TePageControl1->setCurrentIndex(0);
+    FileGrid->SetCell(0, 1, QStringLiteral("x"));
+    const char* const headings[] = {"№", "ЗОНА", "СОСТОЯНИЕ ДО", nullptr, "СОСТОЯНИЕ ПОСЛЕ", "ВРЕМЯ", "ДАТА"};
+    for (int col = 0; col < 7; ++col)
+        if (headings[col])
+            FileGrid->SetCell(col, 0, QString::fromUtf8(headings[col]));
+    BuildPortMenu();
 }
 
 void TForm1::UncheckBaudItems()
@@ -130,4 +173,11 @@ void TForm1::SelectBaud(int index)
     StatusBar1->SetText(1, QStringLiteral("BaudRate = ") + QString::number(BaudRates[index]));
     ComPort1.SetBaudRate(BaudRates[index]);
     BaudIndex = static_cast<std::uint8_t>(index);
+}
+
+void TForm1::TeSpinEdit1Change()
+{
+    DevAddr = static_cast<std::uint8_t>(TeSpinEdit1->Value() & 0xFF);
+    UpdateStatusBar();
+    TeLabel5->setText(QStringLiteral("Адрес прибора - ") + IntToStrZ(DevAddr, 3));
 }

@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSpinBox>
 
 using namespace Data;
 
@@ -48,11 +47,10 @@ const GiveUp* GiveUpOf(std::uint8_t kind)
 
 } // namespace
 
-// Puts the window back to idle after a job of the given kind stops early (give-up or a port
-// that cannot be used). The log is left to the caller.
-void TForm1::EndJob(std::uint8_t kind)
+void TForm1::EndJob()
 {
     const std::uint8_t state = SeqState;
+    const int kind = ErrorKind(state, false);
     SeqState = 0; // first: the status update must not keep the download's port speed
     Timer_Programm.SetEnabled(false);
     UpdateStatusBar();
@@ -86,15 +84,8 @@ void TForm1::ReportLinkError(std::uint8_t kind)
         return;
     }
     if (kind == 254) {
-        if (DevAddr < 247)
-            return;
-        SeqState = 0;
-        ComPort1.Close();
-        TeMemo1->Add(QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН..."));
-        TeProgressBar1->hide();
-        CustomItem5->setText(QStringLiteral("Start"));
-        TeSpinEdit1->setValue(DevAddr);
-        TeMenuBar1->setFocus();
+        if (DevAddr >= 247)
+            SearchNotFound();
         return;
     }
     const GiveUp* giveUp = GiveUpOf(kind);
@@ -104,7 +95,7 @@ void TForm1::ReportLinkError(std::uint8_t kind)
     StatusBar1->SetText(2, giveUp->title + IntToStrZ(static_cast<std::uint16_t>(ErrCount), 2));
     if (ErrCount <= giveUp->limit)
         return;
-    EndJob(kind);
+    EndJob();
     TeMemo1->SetColor(LogColors::Reply);
     TeMemo1->Clear();
     for (const QString& line : giveUp->lines)
@@ -128,7 +119,7 @@ void TForm1::UpdateStatusBar()
 void TForm1::OnAddressWritten()
 {
     DevAddr = IoBuf[5];
-    TeSpinEdit1->setValue(DevAddr);
+    TeSpinEdit1->SetValue(DevAddr);
     TeLabel5->setText(QStringLiteral("Адрес прибора - ") + IntToStrZ(DevAddr, 3));
     UpdateStatusBar();
 }
@@ -157,10 +148,8 @@ void TForm1::AfterPortFailure()
     PendingReq = 0;
     ParamSync = 0;
     RxCount = 0;
-    if (SeqState != 0) {
-        const int kind = ErrorKind(SeqState, false);
-        EndJob(static_cast<std::uint8_t>(kind < 0 ? 0xFF : kind));
-    }
+    if (SeqState != 0)
+        EndJob();
     if (!parked_.empty())
         Timer_Wait.SetEnabled(true);
 }

@@ -72,6 +72,10 @@ void TForm1::Timer_ProgrammTimer()
         PendingReq = 200;
         break;
     case 254:
+        if (DevAddr >= 247) { // the last address answered, but not as the panel
+            SearchNotFound();
+            break;
+        }
         ++DevAddr;
         TeProgressBar1->SetPosition(DevAddr);
         SendReadRegisters(0, 1, TeMemo1);

@@ -2,9 +2,12 @@
 // The main window. Its event handlers are members; their bodies live with the subsystem that
 // owns them, so the class is one but its code is spread over the subsystem folders.
 #include "ComPort.h"
+#include "FileDialog.h"
 #include "LogPane.h"
 #include "ProgressBar.h"
+#include "SpinEdit.h"
 #include "StatusPanels.h"
+#include "StringGrid.h"
 #include "Timer.h"
 
 #include <QMainWindow>
@@ -17,11 +20,11 @@
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
-class QSpinBox;
 class QTabWidget;
 class QWidget;
 
@@ -49,8 +52,8 @@ public:
     QPushButton* File_ButtA = nullptr;
     QPushButton* File_ButtB = nullptr;
     QPushButton* File_ButtC = nullptr;
-    QSpinBox* TeSpinEdit1 = nullptr;
-    QSpinBox* TeSpinEdit2 = nullptr;
+    SpinEdit* TeSpinEdit1 = nullptr;
+    SpinEdit* TeSpinEdit2 = nullptr;
     QLabel* TeLabel5 = nullptr;
     QComboBox* TeSComboBox2 = nullptr; // day
     QComboBox* TeSComboBox3 = nullptr; // month
@@ -58,10 +61,26 @@ public:
     QComboBox* TeSComboBox5 = nullptr; // hour
     QComboBox* TeSComboBox6 = nullptr; // minute
     QComboBox* TeSComboBox7 = nullptr; // second
+    QGroupBox* Add_Box = nullptr;
+    QPushButton* Sound_Butt = nullptr;
+    QPushButton* Light_Butt = nullptr;
+    QPushButton* ScrollButt = nullptr;
+    StringGrid* FileGrid = nullptr;
+    StringGrid* NodesGrid = nullptr;
+    StringGrid* ZoneGrid = nullptr;
+    StringGrid* AutoGrid = nullptr;
+    StringGrid* AutoNodeGrid = nullptr;
+    StringGrid* AutoZoneGrid = nullptr;
     QMenu* PORT1 = nullptr;
     QAction* CustomItem5 = nullptr;
     QAction* CustomItem13 = nullptr;
-    std::array<QAction*, 8> BaudItems{}; // BR_1200 .. BR_57600
+    QAction* CustomItem14 = nullptr;
+    QAction* CustomItem15 = nullptr;
+    std::array<QAction*, 8> BaudItems{};  // BR_1200 .. BR_57600
+    std::array<QAction*, 6> DelayItems{}; // CustomItem7 .. CustomItem12: 100 .. 350 ms
+    QList<QAction*> PortItems;            // the Port menu's items, built at run time
+    FileDialog OpenDialog{FileDialog::Kind::Open};
+    FileDialog SaveDialog{FileDialog::Kind::Save};
 
     ComPort ComPort1;
     Timer Timer_Rx;
@@ -72,6 +91,24 @@ public:
 
     // Start-up and window.
     void FormCreate();
+    void FormActivate();
+    void TeTabSheet1Show() {}
+    void TeMemo1MouseDown();
+    // Fits the window to a screen of the given height (a scroll bar when it is taller).
+    void FitToScreen(int screenHeight);
+
+    // Port, speed and address.
+    void BuildPortMenu();
+    void TeMenuBar1MouseDown() { BuildPortMenu(); }
+    void My(QAction* item);
+    void TeSpinEdit1Change();
+    void TeSpinEdit1KeyPress() { TeSpinEdit1Change(); }
+
+    // Device search.
+    void CustomItem5Click();
+    void SelectDelay(int index); // the Delay item of index is clicked
+    std::uint8_t OnSearchReply();
+    void SearchNotFound();
 
     // Speed items.
     void UncheckBaudItems();
@@ -96,17 +133,29 @@ public:
     // failure is handled once the caller has returned.
     void PortFailed();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void Bind();
+    void SetUpConfigGrids();
+    void SelectPort(const QStringList& names, const QString& current);
+    void EndSearch(const QString& line);
     void RunParked();
     void ClosingSteps();
     void AfterPortFailure();
     void RouteFailure(bool timeout);
-    void EndJob(std::uint8_t kind);
+    // Puts the window back to idle after the running job stops early (its give-up, a port that
+    // cannot be used, or the user closing the window); the log is left to the caller.
+    void EndJob();
 
     std::deque<Command> parked_;
     Command rerunning_ = nullptr;
     bool portFailurePending_ = false;
+    bool activated_ = false;
+    std::uint8_t addrBeforeSearch_ = 247;
 };
 
 inline TForm1* Form1 = nullptr;

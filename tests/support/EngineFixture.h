@@ -7,6 +7,7 @@
 #include "InProcessLine.h"
 #include "IntToStrZ.h"
 #include "MessageBox.h"
+#include "PortList.h"
 #include "Speeds.h"
 #include "TForm1.h"
 
@@ -53,6 +54,7 @@ protected:
     {
         Data::Init();
         Dispatch::Clear();
+        SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
         MessageBox::AnswerHook = [this](const QString& text) {
             questions.push_back(text);
             return answerYes;
@@ -65,6 +67,7 @@ protected:
     {
         form.reset();
         MessageBox::AnswerHook = nullptr;
+        SystemPortsHook = nullptr;
     }
 
     virtual std::unique_ptr<TForm1> MakeForm(std::unique_ptr<InProcessLine> l)

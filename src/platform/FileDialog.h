@@ -1,0 +1,30 @@
+#pragma once
+// An open or save dialog that keeps its settings between uses, as a form's dialog component
+// does, behind a seam that tests can answer.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class FileDialog {
+public:
+    enum class Kind { Open, Save };
+    explicit FileDialog(Kind kind) : kind_(kind) {}
+
+    QString Title;
+    QString Filter;       // "text|*.ext|text|*.ext"
+    int FilterIndex = 1;  // 1-based
+    QString FileName;
+    QString InitialDir;
+
+    // Shows the dialog; true with FileName set when the user chose a file.
+    bool Execute(QWidget* parent);
+
+    // When set, answers in place of the dialog (tests): returns the chosen path or empty.
+    inline static std::function<QString(const FileDialog&)> AnswerHook;
+
+    Kind GetKind() const { return kind_; }
+
+private:
+    Kind kind_;
+};

@@ -1,0 +1,35 @@
+#include "SpinEdit.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QSignalBlocker>
+
+SpinEdit::SpinEdit(QWidget* parent) : QSpinBox(parent)
+{
+    connect(this, &QSpinBox::valueChanged, this, [this] {
+        if (!settingValue_)
+            emit Change();
+    });
+}
+
+int SpinEdit::Value() const
+{
+    bool ok = false;
+    const int typed = cleanText().trimmed().toInt(&ok);
+    return ok ? qBound(minimum(), typed, maximum()) : minimum();
+}
+
+void SpinEdit::SetValue(int value)
+{
+    settingValue_ = true;
+    setValue(qBound(minimum(), value, maximum()));
+    settingValue_ = false;
+    emit Change();
+}
+
+void SpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    QSpinBox::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+        emit EnterPressed();
+}
