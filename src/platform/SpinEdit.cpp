@@ -29,7 +29,13 @@ void SpinEdit::SetValue(int value)
 
 void SpinEdit::keyPressEvent(QKeyEvent* event)
 {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter) { // take what is typed, as the field reads it, before the box restores its text
+        settingValue_ = true;
+        setValue(Value());
+        settingValue_ = false;
+    }
     QSpinBox::keyPressEvent(event);
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+    if (enter)
         emit EnterPressed();
 }

@@ -1,0 +1,123 @@
+#include "EngineFixture.h"
+#include "JobForm.h"
+
+#include <QAction>
+#include <QLabel>
+
+#include <map>
+
+using namespace Data;
+
+class SearchTest : public EngineTest {
+protected:
+    // Devices on the bus: address -> register 0, or -1 for one that answers with an exception.
+    void Bus(std::map<int, int> devices)
+    {
+        panel.answer = [devices = std::move(devices)](const Bytes& f) {
+            auto it = devices.find(f[0]);
+            if (it == devices.end())
+                return std::vector<PeerChunk>{};
+            if (it->second < 0)
+                return std::vector<PeerChunk>{{10, WithCrc({f[0], 0x83, 0x02})}};
+            return std::vector<PeerChunk>{
+                {10, WithCrc({f[0], 0x03, 0x02, static_cast<std::uint8_t>(it->second >> 8), static_cast<std::uint8_t>(it->second)})}};
+        };
+    }
+    void RunSearch(std::int64_t limitMs = 60000)
+    {
+        form->CustomItem5Click();
+        clock.AdvanceUntil([] { return SeqState == 0; }, limitMs, 5);
+        Advance(400); // anything still outstanding settles
+    }
+};
+
+TEST_F(SearchTest, Outcomes)
+{
+    struct Case {
+        const char* name;
+        std::map<int, int> bus;
+        std::uint8_t addr;
+        QString last;
+        bool portOpen;
+    };
+    const QString notFound = QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...");
+    const Case cases[] = {
+        {"found at 5", {{5, 11}}, 5, "   : ОК.", true},
+        {"other type and exception passed over", {{2, 0x0C}, {3, -1}, {7, 11}}, 7, "   : ОК.", true},
+        {"found at 247", {{247, 11}}, 247, "   : ОК.", true},
+        {"nobody", {}, 247, notFound, false},
+        {"another type at 247", {{247, 0x0A}}, 247, notFound, false},
+        {"exception at 247", {{247, -1}}, 247, notFound, false},
+    };
+    for (const Case& c : cases) {
+        Bus(c.bus);
+        RunSearch();
+        EXPECT_EQ(SeqState, 0) << c.name;
+        EXPECT_EQ(DevAddr, c.addr) << c.name;
+        EXPECT_EQ(form->TeSpinEdit1->value(), c.addr) << c.name;
+        EXPECT_EQ(form->TeLabel5->text(), QStringLiteral("Адрес прибора - ") + IntToStrZ(c.addr, 3)) << c.name;
+        EXPECT_EQ(Log().last(), c.last) << c.name;
+        EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start")) << c.name;
+        EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get())) << c.name;
+        EXPECT_EQ(form->ComPort1.Connected(), c.portOpen) << c.name;
+        if (c.last == QStringLiteral("   : ОК.")) {
+            EXPECT_EQ(Log()[Log().size() - 2], QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(c.addr, 3));
+        }
+        for (const Bytes& f : line->written)
+            EXPECT_LE(f[0], 247) << c.name << ": no poll past the last address";
+        line->written.clear();
+    }
+}
+
+TEST_F(SearchTest, StopBeforeTheFirstPollKeepsTheAddressInUse)
+{
+    DevAddr = 12;
+    form->CustomItem5Click();
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Stop"));
+    EXPECT_TRUE(form->TeProgressBar1->isVisibleTo(form.get()));
+    form->CustomItem5Click();
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(DevAddr, 12);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+    Advance(1000);
+    EXPECT_EQ(Sent(), 0u);
+}
+
+TEST_F(SearchTest, StopDuringTheSearchLeavesTheAddressPolled)
+{
+    Bus({});
+    form->CustomItem5Click();
+    Advance(5 + 150 + 5 + 150 + 5); // polls 1, 2 and 3 are out
+    form->CustomItem5Click();
+    EXPECT_EQ(DevAddr, 3);
+    EXPECT_EQ(form->TeSpinEdit1->value(), 3);
+    Advance(1000);
+    EXPECT_EQ(Sent(), 3u);
+}
+
+TEST_F(SearchTest, DelayChangeAppliesFromTheNextPoll)
+{
+    Bus({});
+    form->CustomItem5Click();
+    Advance(5);
+    EXPECT_EQ(form->Timer_Rx.Interval(), 150);
+    form->DelayItems[4]->trigger(); // 300 ms
+    Advance(150 + 5);
+    EXPECT_EQ(Sent(), 2u);
+    EXPECT_EQ(form->Timer_Rx.Interval(), 300);
+}
+
+TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
+{
+    SeqState = 2; // configuration write
+    form->CustomItem5Click();
+    EXPECT_EQ(SeqState, 2);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+
+    int monitorStopped = 0;
+    Dispatch::RegisterJobEnd(18, [&] { ++monitorStopped; });
+    SeqState = 18;
+    form->CustomItem5Click();
+    EXPECT_EQ(monitorStopped, 1);
+    EXPECT_EQ(SeqState, 254);
+}

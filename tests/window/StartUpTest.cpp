@@ -1,0 +1,153 @@
+#include "EngineFixture.h"
+#include "JobForm.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPushButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QTabWidget>
+
+using namespace Data;
+
+class StartUpTest : public EngineTest {};
+
+TEST_F(StartUpTest, StateRightAfterStart)
+{
+    EXPECT_EQ(Status(0), QStringLiteral("COM1"));
+    EXPECT_EQ(Status(1), QStringLiteral("BaudRate = 57600"));
+    EXPECT_EQ(Status(2), QStringLiteral("DEVICE : А = 247; Baud = 57600"));
+    for (std::size_t i = 0; i < form->BaudItems.size(); ++i)
+        EXPECT_EQ(form->BaudItems[i]->isChecked(), i == 7) << i;
+    for (std::size_t i = 0; i < form->DelayItems.size(); ++i)
+        EXPECT_EQ(form->DelayItems[i]->isChecked(), i == 1) << i;
+    EXPECT_EQ(form->TePageControl1->tabText(form->TePageControl1->currentIndex()), QStringLiteral("СТАТУС"));
+    EXPECT_EQ(form->TeLabel5->text(), QStringLiteral("Адрес прибора - 247"));
+    EXPECT_EQ(form->ComPort1.BaudRate(), 57600);
+    EXPECT_EQ(DevAddr, 247);
+    EXPECT_EQ(BaudIndex, 7);
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(SearchDelay, 150);
+    EXPECT_EQ(Sent(), 0u); // nothing goes to the panel at start
+    const QStringList headings{"№", "ЗОНА", "СОСТОЯНИЕ ДО", "", "СОСТОЯНИЕ ПОСЛЕ", "ВРЕМЯ", "ДАТА"};
+    for (int col = 0; col < 7; ++col)
+        EXPECT_EQ(form->FileGrid->Cell(col, 0), headings[col]) << col;
+    EXPECT_EQ(form->FileGrid->Cell(0, 1), QStringLiteral("x"));
+    EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->CustomItem15->isVisible());
+    EXPECT_EQ(form->Sound_Butt->accessibleName(), QStringLiteral("Отключение звук. сигнализации"));
+    const QStringList tabs{"СТАТУС", "АРХИВ", "ПРОГ.-1", "ПРОГ.-2", "КОНФИГ.-1", "КОНФИГ.-2"};
+    ASSERT_EQ(form->TePageControl1->count(), tabs.size());
+    for (int i = 0; i < tabs.size(); ++i)
+        EXPECT_EQ(form->TePageControl1->tabText(i), tabs[i]);
+}
+
+TEST_F(StartUpTest, FirstActivationSetsUpGroupsAndGridsOnlyOnce)
+{
+    form->FormActivate();
+    EXPECT_EQ(GroupNames[0], QStringLiteral("<НАЗВАНИЕ> : 0  "));
+    EXPECT_EQ(GroupNames[9].size(), 16);
+    struct Case {
+        StringGrid* grid;
+        int width;
+        int cols;
+        QString heading1;
+    };
+    const Case cases[] = {{form->AutoGrid, 802, 8, "ЗОНА - АКТИВАТОР"}, {form->AutoNodeGrid, 401, 4, "ТИП ПРИБОРА"},
+                          {form->AutoZoneGrid, 371, 3, "НАЗВАНИЕ"}, {form->NodesGrid, 358, 4, "ТИП ПРИБОРА"},
+                          {form->ZoneGrid, 434, 5, "НАЗВАНИЕ"}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.grid->width(), c.width) << c.grid->objectName().toStdString();
+        EXPECT_EQ(c.grid->ColCount(), c.cols) << c.grid->objectName().toStdString();
+        EXPECT_EQ(c.grid->RowCount(), 2);
+        EXPECT_EQ(c.grid->Cell(1, 0), c.heading1);
+    }
+    EXPECT_EQ(form->AutoZoneGrid->x(), form->AutoNodeGrid->x() + 401 + 30);
+
+    // A later activation (after a message box, or back from another program) keeps what the
+    // user has: loaded group names and filled grids.
+    GroupNames[3] = QStringLiteral("ЭТАЖ 3          ");
+    form->NodesGrid->SetRowCount(5);
+    form->FormActivate();
+    EXPECT_EQ(GroupNames[3], QStringLiteral("ЭТАЖ 3          "));
+    EXPECT_EQ(form->NodesGrid->RowCount(), 5);
+}
+
+TEST_F(StartUpTest, SpeedItemsMoveTheSingleCheckMark)
+{
+    form->BaudItems[0]->trigger();
+    for (std::size_t i = 0; i < form->BaudItems.size(); ++i)
+        EXPECT_EQ(form->BaudItems[i]->isChecked(), i == 0) << i;
+    EXPECT_EQ(Status(1), QStringLiteral("BaudRate = 1200"));
+    EXPECT_EQ(Status(2), QStringLiteral("DEVICE : А = 247; Baud = 57600")); // until the next status update
+    EXPECT_EQ(form->ComPort1.BaudRate(), 1200);
+    EXPECT_EQ(BaudIndex, 0);
+    form->BaudItems[0]->trigger(); // the checked item again: it stays checked
+    EXPECT_TRUE(form->BaudItems[0]->isChecked());
+}
+
+TEST_F(StartUpTest, DelayItemsSetTheSearchTimeOut)
+{
+    form->DelayItems[5]->trigger();
+    EXPECT_EQ(SearchDelay, 350);
+    for (std::size_t i = 0; i < form->DelayItems.size(); ++i)
+        EXPECT_EQ(form->DelayItems[i]->isChecked(), i == 5) << i;
+    form->DelayItems[0]->trigger();
+    EXPECT_EQ(SearchDelay, 100);
+}
+
+TEST_F(StartUpTest, AddressField)
+{
+    form->TeSpinEdit1->findChild<QLineEdit*>()->setText(QStringLiteral("12"));
+    EXPECT_EQ(DevAddr, 12); // every change takes the address
+    form->TeSpinEdit1->findChild<QLineEdit*>()->setText(QString());
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->TeSpinEdit1, &enter);
+    EXPECT_EQ(DevAddr, 1) << "an empty field reads as its minimum";
+    form->TeSpinEdit1->SetValue(300);
+    EXPECT_EQ(DevAddr, 247) << "kept within the range";
+    EXPECT_EQ(form->TeLabel5->text(), QStringLiteral("Адрес прибора - 247"));
+    EXPECT_EQ(Status(2), QStringLiteral("DEVICE : А = 247; Baud = 57600"));
+    EXPECT_EQ(Sent(), 0u);
+
+    DevAddr = 9; // the program sets the same value: the change still runs
+    form->TeSpinEdit1->SetValue(247);
+    EXPECT_EQ(DevAddr, 247);
+}
+
+TEST_F(StartUpTest, ClickIntoAPaneLeavesTheFocusOnTheMenuBar)
+{
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    form->TeMemo1->setFocus();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(form->TeMemo1->viewport(), &press);
+    EXPECT_EQ(QApplication::focusWidget(), form->TeMenuBar1);
+}
+
+TEST_F(StartUpTest, WindowTallerThanTheScreenScrolls)
+{
+    const QSize before = form->size();
+    form->FitToScreen(before.height() + 100);
+    EXPECT_EQ(form->size(), before);
+    EXPECT_EQ(qobject_cast<QScrollArea*>(form->centralWidget()), nullptr);
+    form->FitToScreen(500);
+    EXPECT_EQ(form->height(), 475);
+    EXPECT_GT(form->width(), before.width());
+    EXPECT_NE(qobject_cast<QScrollArea*>(form->centralWidget()), nullptr);
+}
+
+TEST_F(StartUpTest, ClosingTheWindowEndsARunningJob)
+{
+    form->ComPort1.Open();
+    SeqState = 8;
+    ArchToFile = 1;
+    form->close();
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(ArchToFile, 0);
+    EXPECT_FALSE(form->ComPort1.Connected());
+}
