@@ -1,0 +1,159 @@
+// Fault injection on the replies (by seed, reproducible) and pacing at the line speed.
+#include "Requests.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace simtest;
+
+namespace {
+
+struct Outcome {
+    bool answered;
+    std::int64_t delayUs;
+    sim::Bytes bytes;
+    bool operator==(const Outcome&) const = default;
+};
+
+std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200)
+{
+    sim::SimOptions options;
+    options.faults = faults;
+    sim::PanelSim panel(std::move(options));
+    std::vector<Outcome> outcomes;
+    for (int i = 0; i < requests; ++i) {
+        const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, 24), 0);
+        outcomes.push_back(chunks.empty() ? Outcome{false, 0, {}} : Outcome{true, chunks[0].delayUs, chunks[0].bytes});
+    }
+    return outcomes;
+}
+
+sim::FaultOptions Everything(std::uint32_t seed)
+{
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 4000};
+}
+
+TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
+{
+    const std::vector<Outcome> first = Replies(Everything(7));
+    EXPECT_EQ(Replies(Everything(7)), first);
+    EXPECT_NE(Replies(Everything(8)), first);
+    const auto faulted = std::count_if(first.begin(), first.end(), [&](const Outcome& o) { return o != first[0] || !o.answered; });
+    EXPECT_GT(faulted, 0);
+}
+
+TEST(Faults, OneProbabilityDoesNotMoveTheOthersDraws)
+{
+    sim::FaultOptions delayOnly;
+    delayOnly.delay = 0.5;
+    sim::FaultOptions delayAndDrop = delayOnly;
+    delayAndDrop.drop = 0.5;
+    const std::vector<Outcome> a = Replies(delayOnly);
+    const std::vector<Outcome> b = Replies(delayAndDrop);
+    int compared = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (b[i].answered) {
+            EXPECT_EQ(a[i].delayUs, b[i].delayUs) << i;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 0);
+}
+
+struct FaultCase {
+    const char* name;
+    sim::FaultOptions faults;
+    std::function<void(const std::optional<sim::Chunk>&, const sim::Bytes& plain)> check;
+};
+
+sim::FaultOptions Only(double sim::FaultOptions::*which)
+{
+    sim::FaultOptions faults;
+    faults.*which = 1.0;
+    faults.delayMs = 500;
+    return faults;
+}
+
+const FaultCase kFaultCases[] = {
+    {"drop", Only(&sim::FaultOptions::drop), [](const auto& chunk, const auto&) { EXPECT_FALSE(chunk); }},
+    {"bad_crc", Only(&sim::FaultOptions::badCrc),
+     [](const auto& chunk, const auto& plain) {
+         ASSERT_TRUE(chunk);
+         EXPECT_EQ(chunk->bytes.size(), plain.size());
+         EXPECT_FALSE(sim::CrcMatches(chunk->bytes));
+         EXPECT_TRUE(std::equal(plain.begin(), plain.end() - 1, chunk->bytes.begin()));
+     }},
+    {"truncate", Only(&sim::FaultOptions::truncate),
+     [](const auto& chunk, const auto& plain) {
+         ASSERT_TRUE(chunk);
+         EXPECT_GE(chunk->bytes.size(), 1u);
+         EXPECT_LT(chunk->bytes.size(), plain.size());
+         EXPECT_TRUE(std::equal(chunk->bytes.begin(), chunk->bytes.end(), plain.begin()));
+     }},
+    {"delay", Only(&sim::FaultOptions::delay),
+     [](const auto& chunk, const auto& plain) {
+         ASSERT_TRUE(chunk);
+         EXPECT_EQ(chunk->delayUs, 500'000);
+         EXPECT_EQ(chunk->bytes, plain);
+     }},
+    {"exception", Only(&sim::FaultOptions::exception),
+     [](const auto& chunk, const auto&) {
+         ASSERT_TRUE(chunk);
+         EXPECT_EQ(chunk->bytes, sim::ExceptionReply(247, 0x03, sim::Exception::DeviceFailure));
+     }},
+};
+
+class EachFault : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(EachFault, ChangesTheReplyAsNamed)
+{
+    sim::SimOptions options;
+    options.faults = GetParam().faults;
+    sim::PanelSim faulty(std::move(options));
+    sim::PanelSim plain(sim::SimOptions{});
+    const std::vector<sim::Chunk> chunks = faulty.Handle(Read(0, 24), 0);
+    ASSERT_LE(chunks.size(), 1u);
+    GetParam().check(chunks.empty() ? std::nullopt : std::optional(chunks[0]), *Ask(plain, Read(0, 24)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases), [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Faults, BootLoaderAnswersNoException)
+{
+    sim::SimOptions options;
+    options.boot = true;
+    options.faults.exception = 1.0;
+    sim::PanelSim panel(std::move(options));
+    EXPECT_EQ(Ask(panel, {0, 0, 0, 0, 0, 0, 0x00, 0x1B}), (sim::Bytes{0x07, 0xA5}));
+}
+
+TEST(Faults, SetFaultsStartsTheirDrawsAfresh)
+{
+    sim::PanelSim panel(sim::SimOptions{});
+    panel.SetFaults(Only(&sim::FaultOptions::drop));
+    EXPECT_FALSE(Ask(panel, Read(0, 1)));
+    panel.SetFaults(sim::FaultOptions{});
+    EXPECT_TRUE(Ask(panel, Read(0, 1)));
+}
+
+struct PaceCase {
+    std::uint16_t registers;
+    int baud;
+    std::int64_t delayUs; // the reply's last byte, at 10 bits a byte, rounded up
+};
+
+class Pacing : public testing::TestWithParam<PaceCase> {};
+
+TEST_P(Pacing, ReplyArrivesWhenItsLastByteWould)
+{
+    sim::PanelSim panel(sim::SimOptions{});
+    const std::vector<sim::Chunk> chunks = panel.Handle(Read(0x0F00, GetParam().registers), 0, GetParam().baud);
+    ASSERT_EQ(chunks.size(), 1u);
+    EXPECT_EQ(chunks[0].delayUs, GetParam().delayUs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Pacing,
+                         testing::Values(PaceCase{96, 57600, 34202}, PaceCase{24, 9600, 55209}, PaceCase{1, 115200, 608},
+                                         PaceCase{96, 0, 0}));
+
+} // namespace
