@@ -98,6 +98,7 @@ void TForm1::Bind()
     TeSComboBox2 = Control<QComboBox>(this, "TeSComboBox2");
     TeSComboBox3 = Control<QComboBox>(this, "TeSComboBox3");
     TeSComboBox4 = Control<QComboBox>(this, "TeSComboBox4");
+    TeSComboBox4->setEditText(QStringLiteral("2012")); // no year chosen until the panel's clock is read
     TeSComboBox5 = Control<QComboBox>(this, "TeSComboBox5");
     TeSComboBox6 = Control<QComboBox>(this, "TeSComboBox6");
     TeSComboBox7 = Control<QComboBox>(this, "TeSComboBox7");

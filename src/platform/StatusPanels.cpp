@@ -12,7 +12,9 @@ void StatusPanels::AddPanel(int width, Qt::Alignment align)
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     if (width >= 0) {
-        label->setFixedWidth(width);
+        // The given width, or the text's when this font needs more.
+        label->setMinimumWidth(width);
+        label->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
         addWidget(label);
     } else {
         addWidget(label, 1);
