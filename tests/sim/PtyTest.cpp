@@ -60,7 +60,7 @@ public:
     {
         std::string line;
         char c = 0;
-        while (pollfd{stdout_, POLLIN, 0}, true) {
+        for (;;) {
             pollfd ready{stdout_, POLLIN, 0};
             if (::poll(&ready, 1, kPatienceMs) <= 0 || ::read(stdout_, &c, 1) != 1 || c == '\n')
                 break;
