@@ -12,6 +12,7 @@ constexpr std::uint8_t kWriteMany = 0x10;
 constexpr std::uint16_t kMaxReadCount = 125;
 constexpr std::uint16_t kMaxWriteCount = 123;
 constexpr std::uint16_t kMaxArchiveCount = 21; // 12 bytes each behind a one-byte byte count
+constexpr std::size_t kMaxReplyBytes = 3 + 255 + 2; // head, a one-byte byte count's worth, CRC
 
 bool IsPage(std::uint16_t reg)
 {
@@ -88,6 +89,7 @@ ModbusSlave::Answer ModbusSlave::Read(std::span<const std::uint8_t> request, std
         return Refuse(request, Exception::IllegalValue, "read of " + std::to_string(count) + " registers");
 
     Bytes reply{request[0], kRead, 0};
+    reply.reserve(kMaxReplyBytes);
     if (first + count <= ParameterMap::kCount) {
         for (int reg = first; reg < first + count; ++reg)
             PutWord(reply, params_.Read(reg, nowUs));
