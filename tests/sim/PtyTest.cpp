@@ -1,96 +1,19 @@
 // The panel-sim executable on a real pseudo-terminal, talked to as a program would talk to it.
 #include "Requests.h"
+#include "SimProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <poll.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 using namespace simtest;
 
 namespace {
-
-// Generous bounds for a loaded machine; a healthy run takes milliseconds.
-constexpr int kPatienceMs = 10'000;
-
-// The simulator as a child process: started with its arguments, stopped (SIGKILL if need be)
-// and reaped on every path out of a test.
-class SimProcess {
-public:
-    explicit SimProcess(std::vector<std::string> args)
-    {
-        int out[2];
-        if (::pipe2(out, O_CLOEXEC) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        args.insert(args.begin(), PANEL_SIM_PATH);
-        std::vector<char*> argv;
-        for (std::string& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (::posix_spawn(&pid_, PANEL_SIM_PATH, &actions, nullptr, argv.data(), environ) != 0)
-            pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        stdout_ = out[0];
-    }
-
-    ~SimProcess()
-    {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (stdout_ >= 0)
-            ::close(stdout_);
-    }
-
-    // The first line of its output, "" when none came.
-    std::string FirstLine()
-    {
-        std::string line;
-        char c = 0;
-        for (;;) {
-            pollfd ready{stdout_, POLLIN, 0};
-            if (::poll(&ready, 1, kPatienceMs) <= 0 || ::read(stdout_, &c, 1) != 1 || c == '\n')
-                break;
-            line += c;
-        }
-        return line;
-    }
-
-    // Sends SIGTERM (when signal != 0) and returns the exit status, -1 when it did not end.
-    int Exit(int signal = SIGTERM)
-    {
-        if (signal != 0)
-            ::kill(pid_, signal);
-        for (int waited = 0; waited < kPatienceMs; waited += 10) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            ::usleep(10'000);
-        }
-        return -1;
-    }
-
-    bool Started() const { return pid_ > 0; }
-
-private:
-    pid_t pid_ = -1;
-    int stdout_ = -1;
-};
 
 // The program's end of the line, raw.
 class Terminal {
@@ -129,7 +52,7 @@ public:
         std::size_t got = 0;
         while (got < n) {
             pollfd ready{fd_, POLLIN, 0};
-            if (::poll(&ready, 1, kPatienceMs) <= 0)
+            if (::poll(&ready, 1, SimProcess::kPatienceMs) <= 0)
                 break;
             const ssize_t r = ::read(fd_, bytes.data() + got, n - got);
             if (r <= 0)
