@@ -80,26 +80,27 @@ int ReadTimeoutMs()
     }
 }
 
-void SendWriteRegister(std::uint16_t reg, std::uint16_t value, LogPane* log)
+// The 8-byte function 03 and 06 requests: built, logged, written, and their reply armed.
+void SendShortRequest(std::uint8_t function, std::uint16_t a, std::uint16_t b, LogPane* log, std::uint8_t expected,
+                      int timeoutMs)
 {
-    BuildShortRequest(0x06, reg, value);
+    BuildShortRequest(function, a, b);
     BeginRequestLog(log);
     LogRequest(log, IoBuf.data(), 8);
     if (!WriteFrame(IoBuf.data(), 8))
         return;
-    RxExpected = 8;
-    StartReplyTimer(WriteTimeoutMs);
+    RxExpected = expected;
+    StartReplyTimer(timeoutMs);
+}
+
+void SendWriteRegister(std::uint16_t reg, std::uint16_t value, LogPane* log)
+{
+    SendShortRequest(0x06, reg, value, log, 8, WriteTimeoutMs);
 }
 
 void SendReadRegisters(std::uint16_t first, std::uint16_t count, LogPane* log)
 {
-    BuildShortRequest(0x03, first, count);
-    BeginRequestLog(log);
-    LogRequest(log, IoBuf.data(), 8);
-    if (!WriteFrame(IoBuf.data(), 8))
-        return;
-    RxExpected = static_cast<std::uint8_t>(2 * count + 5);
-    StartReplyTimer(ReadTimeoutMs());
+    SendShortRequest(0x03, first, count, log, static_cast<std::uint8_t>(2 * count + 5), ReadTimeoutMs());
 }
 
 void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint16_t interval, LogPane* log)

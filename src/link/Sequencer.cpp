@@ -8,18 +8,52 @@
 using namespace Data;
 
 namespace {
+
 constexpr std::uint16_t ArchivePointers = 0x25DC;
 constexpr std::uint16_t ConfigPages = 0x0F00;
+
+// One read of a job step: what to read, the reply length when it is not 2 * count + 5 (an
+// archive register holds a whole 12-byte record), and the reply awaited.
+struct ReadStep {
+    std::uint16_t first;
+    std::uint16_t count;
+    std::uint8_t rxExpected; // 0: as the read computes it
+    std::uint8_t pending;
+};
+
+// The read of job state `state`, if its step is a read.
+bool ReadStepOf(std::uint8_t state, ReadStep& step)
+{
+    const auto archReg = static_cast<std::uint16_t>(ArchReg);
+    switch (state) {
+    case 1: step = {static_cast<std::uint16_t>(ConfigPages + StepIndex), 96, 0, 20}; return true;
+    case 4: step = {6, 1, 0, 23}; return true;
+    case 5: step = {ArchivePointers, 2, 0, 24}; return true;
+    case 6: step = {archReg, 1, 17, 25}; return true;
+    case 7: step = {ArchivePointers, 2, 0, 26}; return true;
+    case 8: step = {archReg, 20, 245, 27}; return true;
+    case 16: step = {0, 23, 0, 50}; return true;
+    case 17: step = {ArchivePointers, 1, 0, 51}; return true;
+    case 18: step = {ArchivePointers, 1, 0, 52}; return true;
+    case 19: step = {MonReg, 1, 17, 53}; return true;
+    default: return false;
+    }
+}
+
 } // namespace
 
 void TForm1::Timer_ProgrammTimer()
 {
     Timer_Programm.SetEnabled(false);
+    ReadStep read{};
+    if (ReadStepOf(SeqState, read)) {
+        SendReadRegisters(read.first, read.count, TeMemo1);
+        if (read.rxExpected != 0)
+            RxExpected = read.rxExpected;
+        PendingReq = read.pending;
+        return;
+    }
     switch (SeqState) {
-    case 1:
-        SendReadRegisters(ConfigPages + StepIndex, 96, TeMemo1);
-        PendingReq = 20;
-        break;
     case 2:
         SendConfigPage(StepIndex);
         PendingReq = 21;
@@ -27,45 +61,6 @@ void TForm1::Timer_ProgrammTimer()
     case 3:
         SendWriteRegister(0xFFFF, 0, TeMemo1);
         PendingReq = 22;
-        break;
-    case 4:
-        SendReadRegisters(6, 1, TeMemo1);
-        PendingReq = 23;
-        break;
-    case 5:
-        SendReadRegisters(ArchivePointers, 2, TeMemo1);
-        PendingReq = 24;
-        break;
-    case 6:
-        SendReadRegisters(static_cast<std::uint16_t>(ArchReg), 1, TeMemo1);
-        RxExpected = 17;
-        PendingReq = 25;
-        break;
-    case 7:
-        SendReadRegisters(ArchivePointers, 2, TeMemo1);
-        PendingReq = 26;
-        break;
-    case 8:
-        SendReadRegisters(static_cast<std::uint16_t>(ArchReg), 20, TeMemo1);
-        RxExpected = 245;
-        PendingReq = 27;
-        break;
-    case 16:
-        SendReadRegisters(0, 23, TeMemo1);
-        PendingReq = 50;
-        break;
-    case 17:
-        SendReadRegisters(ArchivePointers, 1, TeMemo1);
-        PendingReq = 51;
-        break;
-    case 18:
-        SendReadRegisters(ArchivePointers, 1, TeMemo1);
-        PendingReq = 52;
-        break;
-    case 19:
-        SendReadRegisters(MonReg, 1, TeMemo1);
-        RxExpected = 17;
-        PendingReq = 53;
         break;
     case 250:
         SendBootStep();
