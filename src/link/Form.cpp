@@ -1,6 +1,7 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "IntToStrZ.h"
+#include "ReplyCycle.h"
 #include "Speeds.h"
 #include "TForm1.h"
 
@@ -57,6 +58,7 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 
     Dispatch::Register(0x06, 1, [this] { OnAddressWritten(); });
     Dispatch::Register(0x06, 2, [this] { OnBaudWritten(); });
+    Dispatch::Register(0x06, 22, EndConfigWrite);
 
     Dispatch::Register(0x03, 254, [this] { PendingReq = OnSearchReply(); });
 

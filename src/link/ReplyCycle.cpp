@@ -40,6 +40,8 @@ bool Malformed()
     return IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount);
 }
 
+} // namespace
+
 void EndConfigWrite()
 {
     SeqState = 0;
@@ -50,8 +52,6 @@ void EndConfigWrite()
     Form1->TeMemo2->hide();
     Form1->TeMemo1->show();
 }
-
-} // namespace
 
 bool CheckReplyCrc()
 {
@@ -79,9 +79,7 @@ void DispatchReply()
     const std::uint8_t function = IoBuf[1];
     const std::uint8_t state = SeqState; // the job the reply belongs to, before a handler ends it
     if (function == 0x03 || function == 0x06 || function == 0x10) {
-        if (function == 0x06 && PendingReq == 22)
-            EndConfigWrite();
-        else if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
+        if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
             (*handler)();
         const bool rejected = PendingReq == 255;
         if (function != 0x03 || !rejected)

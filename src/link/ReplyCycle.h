@@ -8,3 +8,6 @@ void LogReply(LogPane* log);
 // Replaces the "RX :" line by the reply's rows (38 bytes a row) and dispatches it.
 void LogReplyAndDispatch(LogPane* log);
 void DispatchReply();
+
+// The echo of the closing write ends the configuration write job.
+void EndConfigWrite();

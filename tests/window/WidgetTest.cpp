@@ -1,0 +1,95 @@
+// The behaviours of our widgets that the window's handlers rely on.
+#include "FileDialog.h"
+#include "LogPane.h"
+#include "ProgressBar.h"
+#include "SpinEdit.h"
+#include "StringGrid.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+TEST(LogPane, DropsItsLastLineAndHasOneColour)
+{
+    LogPane pane;
+    pane.Add(QStringLiteral("TX : 01 "));
+    pane.Add(QStringLiteral("RX :"));
+    pane.DropLastLine();
+    EXPECT_EQ(pane.Lines(), QStringList{QStringLiteral("TX : 01 ")});
+    pane.DropLastLine();
+    EXPECT_TRUE(pane.Lines().isEmpty());
+    pane.DropLastLine(); // nothing left: nothing happens
+    EXPECT_TRUE(pane.Lines().isEmpty());
+    pane.SetColor(QColor(255, 0, 0));
+    EXPECT_EQ(pane.palette().color(QPalette::Text), QColor(255, 0, 0));
+}
+
+TEST(ProgressBar, HoldsPositionsOutsideItsRangeAtTheNearerEnd)
+{
+    ProgressBar bar;
+    bar.setRange(0, 247);
+    bar.SetPosition(248);
+    EXPECT_EQ(bar.value(), 247);
+    bar.SetPosition(-3);
+    EXPECT_EQ(bar.value(), 0);
+}
+
+TEST(SpinEdit, ChangeIsRaisedForProgramSetsToo)
+{
+    SpinEdit field;
+    field.setRange(1, 247);
+    int changes = 0;
+    QObject::connect(&field, &SpinEdit::Change, [&] { ++changes; });
+    field.SetValue(247);
+    field.SetValue(247);
+    EXPECT_EQ(changes, 2);
+    field.SetValue(0);
+    EXPECT_EQ(field.Value(), 1);
+}
+
+TEST(StringGrid, SelectEventFiresForEveryClickAlsoOnTheSelectedCell)
+{
+    StringGrid grid;
+    grid.SetColCount(3);
+    grid.SetRowCount(4);
+    grid.resize(300, 200);
+    grid.show();
+    std::vector<std::pair<int, int>> selects;
+    grid.OnSelectCell = [&](int col, int row, bool& allow) {
+        selects.emplace_back(col, row);
+        allow = row != 3;
+    };
+    const auto click = [&](int col, int row) {
+        const QPoint at = grid.visualRect(grid.model()->index(row, col)).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(grid.viewport(), &press);
+    };
+    click(1, 2);
+    click(1, 2);
+    click(0, 0); // the heading row is not selectable
+    click(2, 3); // refused by the handler
+    EXPECT_EQ(selects, (std::vector<std::pair<int, int>>{{1, 2}, {1, 2}, {2, 3}}));
+    EXPECT_EQ(grid.Row(), 2);
+    grid.SetCell(5, 5, QStringLiteral("outside")); // ignored, not a crash
+    EXPECT_EQ(grid.Cell(5, 5), QString());
+}
+
+TEST(FileDialog, KeepsItsSettingsBetweenUses)
+{
+    FileDialog dialog(FileDialog::Kind::Open);
+    dialog.Title = QStringLiteral("Firmware");
+    QStringList titles;
+    FileDialog::AnswerHook = [&](const FileDialog& d) {
+        titles << d.Title;
+        return QStringLiteral("/tmp/a.bin");
+    };
+    EXPECT_TRUE(dialog.Execute(nullptr));
+    EXPECT_TRUE(dialog.Execute(nullptr));
+    EXPECT_EQ(titles, (QStringList{"Firmware", "Firmware"}));
+    EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.bin"));
+    FileDialog::AnswerHook = [](const FileDialog&) { return QString(); };
+    EXPECT_FALSE(dialog.Execute(nullptr));
+    FileDialog::AnswerHook = nullptr;
+}
