@@ -8,6 +8,7 @@
 #include "IntToStrZ.h"
 #include "MessageBox.h"
 #include "PortList.h"
+#include "PrintQString.h"
 #include "Speeds.h"
 #include "TForm1.h"
 
@@ -18,11 +19,6 @@
 #include <vector>
 
 using Bytes = std::vector<std::uint8_t>;
-
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // Appends the CRC, low byte first.
 inline Bytes WithCrc(Bytes frame)

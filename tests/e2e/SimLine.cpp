@@ -1,0 +1,49 @@
+#include "SimLine.h"
+
+#include "Data.h"
+#include "Dispatch.h"
+#include "FormSetup.h"
+#include "PortList.h"
+#include "SerialBackend.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+void SimLineTest::Start(std::vector<std::string> args)
+{
+    sim = std::make_unique<SimProcess>(std::move(args));
+    ASSERT_TRUE(sim->Started());
+    const std::string path = sim->FirstLine();
+    ASSERT_EQ(path.rfind("/dev/", 0), 0u) << "panel-sim printed no terminal: " << path;
+
+    Data::Init();
+    Dispatch::Clear();
+    // The machine's own serial ports and comports.txt play no part here.
+    SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
+    form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    form->ComPort1.SetPort(QString::fromStdString(path));
+}
+
+void SimLineTest::TearDown()
+{
+    form.reset(); // closes the terminal before the simulator goes
+    sim.reset();
+    SystemPortsHook = nullptr;
+}
+
+bool SimLineTest::PumpUntil(const std::function<bool()>& done, int limitMs)
+{
+    QTimer wake; // the loop waits for events; this one makes sure done() is looked at often
+    wake.start(5);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (!done() && elapsed.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    return done();
+}
+
+bool SimLineTest::AwaitResult()
+{
+    return PumpUntil([this] { return Log().last().startsWith(QStringLiteral("   : ")); });
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The program's window on the real serial backend and the Qt clock, talking to panel-sim on a
+// pseudo-terminal. Tests pump the event loop until a condition holds or a generous limit passes;
+// they never assert how long anything took.
+#include "PrintQString.h"
+#include "SimProcess.h"
+#include "TForm1.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SimLineTest : public ::testing::Test {
+protected:
+    static constexpr int kLimitMs = 5000;
+
+    // Starts the simulator with args and the window on the simulator's terminal.
+    void Start(std::vector<std::string> args);
+    void TearDown() override;
+
+    // Runs the event loop until done() holds or limitMs has passed; returns done().
+    static bool PumpUntil(const std::function<bool()>& done, int limitMs = kLimitMs);
+    // Waits for the result line that closes the exchange under way.
+    bool AwaitResult();
+    QStringList Log() const { return form->TeMemo1->Lines(); }
+
+    std::unique_ptr<SimProcess> sim;
+    QtClock clock;
+    std::unique_ptr<TForm1> form;
+};
