@@ -3,6 +3,7 @@
 // (executor), Data::AutoCount rows, Data::AutoRow selected. Rows name their zones by zone id, so
 // every change of the node table is followed by one of the fix-ups below.
 #include "ModelResult.h"
+#include "Records.h"
 
 #include <QString>
 
@@ -21,6 +22,9 @@ struct AutoPageHooks {
     // After a change of the node table: hide both pickers and the event list, and redraw the
     // rule grid with the given row selected.
     std::function<void(int row)> ClosePickersAndShow;
+    // Redraw the rule grid with the given row selected (after a configuration image is built or
+    // parsed).
+    std::function<void(int row)> ShowAutoGrid;
 };
 inline AutoPageHooks AutoPage;
 
@@ -45,6 +49,14 @@ std::uint8_t MoveAutoRowDown();
 // keeps its text.
 void SetActivatorCaption(int row);
 void SetExecutorCaption(int row);
+
+// An empty side: no zone ("  -?"), no zone type, no code. An empty executor also has no node
+// address (NotChosen).
+AutoRecord EmptySide();
+
+// A row is complete when both sides name a zone and carry a code; only complete rows are stored
+// in the configuration image.
+bool RowComplete(int row);
 
 // Remove the rows that lack a zone, or an event or command, keeping the others in order.
 void DropRowsWithoutZone();

@@ -31,14 +31,14 @@ bool PickerShown()
     return AutoPage.NodePickerShown && AutoPage.NodePickerShown();
 }
 
-AutoRecord EmptySide()
+bool HaveZones(const AutoRecord& act, const AutoRecord& exe)
 {
-    AutoRecord side;
-    side.ZoneId = NoZone;
-    side.Caption = QStringLiteral("  -?");
-    side.ZoneType = NotChosen;
-    side.Code = NotChosen;
-    return side;
+    return act.ZoneId != NoZone && exe.ZoneId != NoZone;
+}
+
+bool HaveCodes(const AutoRecord& act, const AutoRecord& exe)
+{
+    return act.Code != NotChosen && exe.Code != NotChosen;
 }
 
 void SetCaption(AutoRecord& side)
@@ -70,6 +70,21 @@ void DropRowsWhere(Predicate drop)
 }
 
 } // namespace
+
+AutoRecord EmptySide()
+{
+    AutoRecord side;
+    side.ZoneId = NoZone;
+    side.Caption = QStringLiteral("  -?");
+    side.ZoneType = NotChosen;
+    side.Code = NotChosen;
+    return side;
+}
+
+bool RowComplete(int row)
+{
+    return HaveZones(Data::AutoAct[row], Data::AutoExe[row]) && HaveCodes(Data::AutoAct[row], Data::AutoExe[row]);
+}
 
 int RulesInUse()
 {
@@ -152,10 +167,10 @@ void SetExecutorCaption(int row)
 
 void DropRowsWithoutZone()
 {
-    DropRowsWhere([](const AutoRecord& act, const AutoRecord& exe) { return act.ZoneId == NoZone || exe.ZoneId == NoZone; });
+    DropRowsWhere([](const AutoRecord& act, const AutoRecord& exe) { return !HaveZones(act, exe); });
 }
 
 void DropRowsWithoutAction()
 {
-    DropRowsWhere([](const AutoRecord& act, const AutoRecord& exe) { return act.Code == NotChosen || exe.Code == NotChosen; });
+    DropRowsWhere([](const AutoRecord& act, const AutoRecord& exe) { return !HaveCodes(act, exe); });
 }

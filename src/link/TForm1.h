@@ -123,6 +123,15 @@ public:
     std::uint8_t DeferIfBusy(Command handler);
     bool ReplyAwaited() const;
 
+    // Configuration transfer and files (their bodies live with the configuration subsystem).
+    void Load_ButtAClick();
+    void Save_ButtAClick();
+    void Load_ButtBClick();
+    void Save_ButtBClick();
+    void OnConfigPageRead();
+    void OnConfigPageWritten();
+    void StorePageToImage(std::uint8_t k);
+
     // Link feedback.
     void ReportLinkError(std::uint8_t kind);
     void UpdateStatusBar();

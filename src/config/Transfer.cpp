@@ -1,0 +1,291 @@
+// The configuration between the model, the panel (68 pages of 192 bytes, as jobs of the
+// sequencer) and configuration files (the whole image, no header).
+#include "Transfer.h"
+
+#include "ConfigImage.h"
+#include "Data.h"
+#include "Dispatch.h"
+#include "Net.h"
+#include "TForm1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QSaveFile>
+#include <QStyle>
+#include <QToolBar>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Data;
+
+namespace {
+
+constexpr std::uint8_t ReadingPages = 1;
+constexpr std::uint8_t WritingPages = 2;
+constexpr std::uint8_t ClosingWrite = 3;
+constexpr std::uint8_t PageStep = 3;    // StepIndex counts 64-byte units; a page is 192 bytes
+constexpr std::uint8_t LastPage = 201;  // page 67
+constexpr int PageBytes = 192;
+constexpr int PageData = 3;             // the data's offset in a page read's reply
+constexpr int ProgressEnd = 203;
+
+const QString ReadLine = QStringLiteral("   : чтение конфигурации пульта...");
+const QString WriteLine = QStringLiteral("   : запись конфигурации пульта...");
+const QString FileFilter = QStringLiteral("bin файлы|*.bin");
+const QColor Red{255, 0, 0};
+
+void HideDeviceBox(TForm1& form)
+{
+    form.Add_Box->hide();
+    if (auto* add = form.findChild<QWidget*>(QStringLiteral("Add_Butt_00")))
+        add->show();
+}
+
+void ShowLine(LogPane* pane, const QColor& color, const QString& line)
+{
+    pane->SetColor(color);
+    pane->Clear();
+    pane->Add(line);
+}
+
+// A file command's result: in the exchange log, which is brought back in case a refused write
+// to the panel left the job pane in its place.
+void ReportToLog(TForm1& form, const QColor& color, const QString& line)
+{
+    HideDeviceBox(form);
+    ShowLine(form.TeMemo1, color, line);
+    form.TeMemo2->hide();
+    form.TeMemo1->show();
+}
+
+QString BuildRefusal(BuildResult result)
+{
+    if (result == BuildResult::DuplicateNumber)
+        return QStringLiteral("   : ОШИБКА -> в разделе \"УСЛ. № ЗОНЫ\" имеются дублирующиеся записи.");
+    return QStringLiteral("   : ОШИБКА -> для автоматики нужно больше 32 команд; удалите часть правил.");
+}
+
+QString ParseRefusal(const ParseResult& result)
+{
+    using enum ParseResult::Verdict;
+    switch (result.verdict) {
+    case Blank:
+        return QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).");
+    case TooManyNodes:
+        return QStringLiteral("   : ОШИБКА -> приборов в конфигурации %1, больше 32: конфигурация не принята.").arg(result.count);
+    case TooManyRows:
+        return QStringLiteral("   : ОШИБКА -> правил автоматики %1, больше 32: конфигурация не принята.").arg(result.count);
+    case Taken:
+        break;
+    }
+    return {};
+}
+
+void SetUpFileDialog(FileDialog& dialog)
+{
+    dialog.InitialDir = QCoreApplication::applicationDirPath();
+    dialog.FileName = QStringLiteral("*.bin");
+    dialog.Filter = FileFilter;
+    dialog.FilterIndex = 1;
+}
+
+// The panel job's common start: progress, the job pane in place of the log, the first tick.
+void StartPageJob(TForm1& form, std::uint8_t state, int progressEnd, const QString& line)
+{
+    StepIndex = 0;
+    form.TeProgressBar1->setRange(0, progressEnd);
+    form.TeProgressBar1->SetPosition(1);
+    form.TeProgressBar1->show();
+    SeqState = state;
+    form.Timer_Programm.SetInterval(5);
+    form.Timer_Programm.SetEnabled(true);
+    form.TeMemo1->hide();
+    ShowLine(form.TeMemo2, LogColors::Reply, line);
+    form.TeMemo2->show();
+}
+
+// A page counts only when its reply has the length the request awaited; any other length is
+// rejected, and so counted as a link error while the page is asked or sent again.
+bool PageReplyTaken()
+{
+    if (RxCount == RxExpected)
+        return true;
+    PendingReq = 255;
+    return false;
+}
+
+// Advances to the next page; true after the last one.
+bool NextPage(TForm1& form)
+{
+    ErrCount = 0;
+    StepIndex = static_cast<std::uint8_t>(StepIndex + PageStep);
+    if (StepIndex < ProgressEnd)
+        form.TeProgressBar1->SetPosition(StepIndex);
+    if (StepIndex <= LastPage)
+        return false;
+    form.TeProgressBar1->SetPosition(ProgressEnd);
+    form.ComPort1.Close();
+    return true;
+}
+
+void EndConfigRead(TForm1& form)
+{
+    SeqState = 0;
+    form.UpdateStatusBar();
+    form.TeProgressBar1->hide();
+    form.TeMemo1->Clear();
+    form.TeMemo1->Add(ReadLine);
+    if (!ImageCrcMatches(ConfigImage)) {
+        form.TeMemo1->Clear();
+        form.TeMemo1->Add(ReadLine + QStringLiteral("  ошибка CRC."));
+    }
+    const ParseResult parsed = ParseConfigImage(ConfigImage);
+    if (parsed.verdict == ParseResult::Verdict::Taken) {
+        BuildConfigImage(); // the image again as this program builds it; a refusal keeps what was read
+    } else {
+        form.TeMemo1->Add(ParseRefusal(parsed));
+        PendingReq = 255; // no "ОК." under a configuration that was not taken
+    }
+    form.TeMemo2->hide();
+    form.TeMemo1->show();
+}
+
+} // namespace
+
+void TForm1::Load_ButtAClick()
+{
+    if (SeqState != 0)
+        return;
+    HideDeviceBox(*this);
+    ErrCount = 0;
+    StartPageJob(*this, ReadingPages, ProgressEnd, ReadLine);
+}
+
+void TForm1::OnConfigPageRead()
+{
+    if (!PageReplyTaken())
+        return;
+    StorePageToImage(StepIndex);
+    if (NextPage(*this))
+        EndConfigRead(*this);
+}
+
+void TForm1::StorePageToImage(std::uint8_t k)
+{
+    std::copy_n(IoBuf.begin() + PageData, PageBytes, ConfigImage.begin() + 64 * k);
+}
+
+void TForm1::Save_ButtAClick()
+{
+    if (SeqState != 0)
+        return;
+    HideDeviceBox(*this);
+    ErrCount = 0;
+    const BuildResult built = BuildConfigImage();
+    if (built != BuildResult::Built) {
+        TeMemo1->hide();
+        ShowLine(TeMemo2, Red, BuildRefusal(built));
+        TeMemo2->show();
+        return;
+    }
+    RxExpected = 8; // the echo of a page write
+    StartPageJob(*this, WritingPages, ProgressEnd - 1, WriteLine);
+}
+
+void TForm1::OnConfigPageWritten()
+{
+    if (!PageReplyTaken())
+        return;
+    if (NextPage(*this))
+        SeqState = ClosingWrite;
+}
+
+void TForm1::Load_ButtBClick()
+{
+    if (SeqState != 0)
+        return;
+    SetUpFileDialog(OpenDialog);
+    if (!OpenDialog.Execute(this))
+        return;
+    QFile file(OpenDialog.FileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+        return;
+    }
+    // One byte more than an image, so that a longer file shows.
+    const QByteArray bytes = file.read(ConfigImageSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+        return;
+    }
+    if (bytes.size() != ConfigImageSize) {
+        ReportToLog(*this, LogColors::Reply,
+                    QStringLiteral("   : ОШИБКА -> размер файла %1 байт, а не %2: файл не загружен.")
+                        .arg(std::max<qint64>(file.size(), bytes.size()))
+                        .arg(ConfigImageSize));
+        return;
+    }
+    const auto image = std::make_unique<Image>();
+    std::copy(bytes.begin(), bytes.end(), image->begin());
+    const ParseResult parsed = ParseConfigImage(*image);
+    if (parsed.verdict != ParseResult::Verdict::Taken) {
+        ReportToLog(*this, LogColors::Reply, ParseRefusal(parsed));
+        return;
+    }
+    ConfigImage = *image;
+}
+
+void TForm1::Save_ButtBClick()
+{
+    if (SeqState != 0)
+        return;
+    SetUpFileDialog(SaveDialog);
+    if (!SaveDialog.Execute(this))
+        return;
+    const BuildResult built = BuildConfigImage();
+    if (built != BuildResult::Built) {
+        ReportToLog(*this, Red, BuildRefusal(built));
+        return;
+    }
+    QString path = SaveDialog.FileName;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".bin");
+    // Written aside and put in place whole: a failed save leaves the previous file as it was.
+    QSaveFile file(path);
+    const auto* bytes = reinterpret_cast<const char*>(ConfigImage.data());
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes, ConfigImageSize) != ConfigImageSize || !file.commit())
+        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+}
+
+void SetUpConfigTransfer(TForm1& form)
+{
+    Dispatch::Register(0x03, 20, [&form] { form.OnConfigPageRead(); });
+    Dispatch::Register(0x10, 21, [&form] { form.OnConfigPageWritten(); });
+
+    auto* bar = form.findChild<QToolBar*>(QStringLiteral("TeToolBar1"));
+    if (!bar)
+        qFatal("kzul: the form has no tool bar TeToolBar1");
+    const struct {
+        const char* name;
+        TForm1::Command click;
+        QStyle::StandardPixmap icon;
+    } buttons[] = {
+        {"Load_ButtA", &TForm1::Load_ButtAClick, QStyle::SP_ArrowDown},
+        {"Load_ButtB", &TForm1::Load_ButtBClick, QStyle::SP_DialogOpenButton},
+        {"Save_ButtA", &TForm1::Save_ButtAClick, QStyle::SP_ArrowUp},
+        {"Save_ButtB", &TForm1::Save_ButtBClick, QStyle::SP_DialogSaveButton},
+    };
+    for (const auto& b : buttons) {
+        auto* action = form.findChild<QAction*>(QString::fromLatin1(b.name));
+        if (!action)
+            qFatal("kzul: the form has no button %s", b.name);
+        action->setIcon(form.style()->standardIcon(b.icon));
+        if (QWidget* button = bar->widgetForAction(action))
+            button->setAccessibleName(action->toolTip());
+        QObject::connect(action, &QAction::triggered, &form, b.click);
+    }
+}

@@ -1,0 +1,275 @@
+// Reading and writing the configuration through the sequencer, against the simulated panel.
+#include "TransferFixture.h"
+
+
+using namespace Data;
+
+namespace {
+
+std::uint16_t RegisterOf(const Bytes& f)
+{
+    return static_cast<std::uint16_t>(f[2] << 8 | f[3]);
+}
+
+// Reply faults, each on one reply.
+void Lose(std::vector<PeerChunk>& reply)
+{
+    reply.clear();
+}
+
+void BreakCrc(std::vector<PeerChunk>& reply)
+{
+    reply.back().bytes.back() ^= 0xFF;
+}
+
+// A well-formed reply of another length than the one awaited: half a page, or a short echo.
+void WrongLength(std::vector<PeerChunk>& reply)
+{
+    Bytes bytes = reply.front().bytes;
+    if (bytes[1] == 0x03) {
+        bytes.resize(3 + 96);
+        bytes[2] = 96;
+    } else {
+        bytes.resize(4);
+    }
+    reply = {{reply.front().delayMs, WithCrc(bytes)}};
+}
+
+struct Fault {
+    const char* what;
+    void (*spoil)(std::vector<PeerChunk>&);
+};
+const Fault faults[] = {{"a lost reply", Lose}, {"a wrong-length reply", WrongLength}, {"a CRC error", BreakCrc}};
+
+} // namespace
+
+TEST_F(TransferTest, ReadTakesAllPagesIntoTheModel)
+{
+    const sim::Bytes image = SampleImage();
+    StartPanel(image);
+    OtherModel();
+
+    Click("Load_ButtA");
+    EXPECT_EQ(SeqState, 1);
+    EXPECT_TRUE(form->Add_Box->isHidden());
+    EXPECT_TRUE(form->TeMemo1->isHidden());
+    EXPECT_FALSE(form->TeMemo2->isHidden());
+    EXPECT_EQ(form->TeMemo2->Lines(), QStringList{readLine});
+    EXPECT_EQ(form->TeProgressBar1->maximum(), 203);
+    EXPECT_EQ(form->TeProgressBar1->value(), 1);
+    EXPECT_FALSE(form->TeProgressBar1->isHidden());
+
+    ASSERT_TRUE(RunJob());
+    ASSERT_EQ(Sent(), 68u);
+    for (std::size_t i = 0; i < Sent(); ++i) {
+        EXPECT_EQ(line->written[i][1], 0x03);
+        EXPECT_EQ(RegisterOf(line->written[i]), 0x0F00 + 3 * i);
+        EXPECT_EQ(line->written[i][5], 96);
+    }
+    EXPECT_EQ(Log(), (QStringList{readLine, ok}));
+    EXPECT_EQ(ModelText(), sampleModel);
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), ConfigImage.begin()));
+    EXPECT_EQ(Status(2), deviceText);
+    EXPECT_TRUE(form->TeProgressBar1->isHidden());
+    EXPECT_FALSE(form->TeMemo1->isHidden());
+    EXPECT_TRUE(form->TeMemo2->isHidden());
+    EXPECT_FALSE(form->ComPort1.Connected());
+}
+
+TEST_F(TransferTest, ReadRepeatsAPageAfterOneFault)
+{
+    const sim::Bytes image = SampleImage();
+    for (const Fault& f : faults) {
+        StartPanel(image);
+        OtherModel();
+        line->written.clear();
+        requests = 0;
+        fault = [&f](int n, std::vector<PeerChunk>& reply) {
+            if (n == 5)
+                f.spoil(reply);
+        };
+        Click("Load_ButtA");
+        ASSERT_TRUE(clock.AdvanceUntil([this] { return requests == 6; }, 5000)) << f.what;
+        EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01")) << f.what;
+        EXPECT_EQ(RegisterOf(line->written[5]), RegisterOf(line->written[4])) << f.what;
+        ASSERT_TRUE(RunJob()) << f.what;
+        EXPECT_EQ(Sent(), 69u) << f.what;
+        EXPECT_EQ(Log(), (QStringList{readLine, ok})) << f.what;
+        EXPECT_EQ(ModelText(), sampleModel) << f.what;
+        EXPECT_EQ(Status(2), deviceText) << f.what;
+    }
+}
+
+TEST_F(TransferTest, ReadGivesUpAtTheEleventhErrorInARowAndKeepsTheModel)
+{
+    StartPanel(SampleImage());
+    OtherModel();
+    const QStringList model = ModelText();
+    fault = [](int n, std::vector<PeerChunk>& reply) {
+        if (n >= 5)
+            reply.clear();
+    };
+    Click("Load_ButtA");
+    ASSERT_TRUE(RunJob());
+    EXPECT_EQ(Sent(), 4u + 11u);
+    EXPECT_EQ(Log(), (QStringList{readLine, noAnswer}));
+    EXPECT_EQ(ModelText(), model);
+    EXPECT_EQ(Status(2), deviceText);
+    EXPECT_FALSE(form->ComPort1.Connected());
+}
+
+TEST_F(TransferTest, ReadWithAWrongCrcTakesTheConfigurationAllTheSame)
+{
+    sim::Bytes image = SampleImage();
+    image[12900] ^= 0x01;
+    StartPanel(image);
+    OtherModel();
+    Click("Load_ButtA");
+    ASSERT_TRUE(RunJob());
+    EXPECT_EQ(Log(), (QStringList{readLine + QStringLiteral("  ошибка CRC."), ok}));
+    EXPECT_EQ(ModelText(), sampleModel);
+    EXPECT_TRUE(ImageCrcMatches(ConfigImage)) << "built again from what was read";
+}
+
+TEST_F(TransferTest, ReadThatCannotBeTakenKeepsTheModel)
+{
+    const sim::Bytes sample = SampleImage();
+    struct Case {
+        const char* what;
+        sim::Bytes memory;
+        QString line;
+    };
+    sim::Bytes tooMany = sample;
+    tooMany[9698] = 40;
+    const Case cases[] = {
+        {"blank memory", sim::Bytes(45952, 0xFF), QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).")},
+        {"40 nodes", tooMany, QStringLiteral("   : ОШИБКА -> приборов в конфигурации 40, больше 32: конфигурация не принята.")},
+    };
+    for (const Case& c : cases) {
+        StartPanel(c.memory);
+        OtherModel();
+        const QStringList model = ModelText();
+        Click("Load_ButtA");
+        ASSERT_TRUE(RunJob()) << c.what;
+        const QStringList log = Log();
+        ASSERT_EQ(log.size(), 2) << c.what;
+        EXPECT_TRUE(log[0].startsWith(readLine)) << c.what;
+        EXPECT_EQ(log[1], c.line) << c.what;
+        EXPECT_EQ(ModelText(), model) << c.what;
+    }
+}
+
+TEST_F(TransferTest, WriteSendsAllPagesAndTheClosingCommand)
+{
+    SampleConfiguration();
+    Click("Save_ButtA");
+    EXPECT_EQ(SeqState, 2);
+    EXPECT_EQ(form->TeMemo2->Lines(), QStringList{writeLine});
+    EXPECT_EQ(form->TeProgressBar1->maximum(), 202);
+    ASSERT_TRUE(RunJob());
+
+    ASSERT_EQ(Sent(), 69u);
+    for (std::size_t i = 0; i < 68; ++i) {
+        const Bytes& f = line->written[i];
+        ASSERT_EQ(f.size(), 201u);
+        EXPECT_EQ(f[1], 0x10);
+        EXPECT_EQ(RegisterOf(f), 0x0F00 + 3 * i);
+        EXPECT_EQ(f[4] << 8 | f[5], 1);
+        EXPECT_EQ(f[6], 192);
+        EXPECT_TRUE(std::equal(f.begin() + 7, f.begin() + 199, ConfigImage.begin() + 192 * i));
+    }
+    EXPECT_EQ(line->written[68], WithCrc({0xF7, 0x06, 0xFF, 0xFF, 0x00, 0x00}));
+    EXPECT_EQ(Log(), (QStringList{writeLine, ok}));
+    const sim::Bytes& memory = simPanel->ConfigMemory();
+    EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, memory.begin()));
+    EXPECT_EQ(simPanel->ConfigCommits(), 1);
+    EXPECT_TRUE(form->TeMemo2->isHidden());
+    EXPECT_EQ(Status(2), deviceText);
+}
+
+TEST_F(TransferTest, WriteRepeatsAPageAfterOneFault)
+{
+    SampleConfiguration();
+    for (const Fault& f : faults) {
+        StartPanel({});
+        line->written.clear();
+        requests = 0;
+        fault = [&f](int n, std::vector<PeerChunk>& reply) {
+            if (n == 5)
+                f.spoil(reply);
+        };
+        Click("Save_ButtA");
+        ASSERT_TRUE(clock.AdvanceUntil([this] { return requests == 6; }, 5000)) << f.what;
+        EXPECT_EQ(Status(2), QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> 01")) << f.what;
+        ASSERT_TRUE(RunJob()) << f.what;
+        EXPECT_EQ(Sent(), 70u) << f.what;
+        EXPECT_EQ(Log(), (QStringList{writeLine, ok})) << f.what;
+        EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin())) << f.what;
+    }
+}
+
+TEST_F(TransferTest, WriteGivesUpAtTheEleventhErrorInARow)
+{
+    SampleConfiguration();
+    fault = [](int n, std::vector<PeerChunk>& reply) {
+        if (n >= 5)
+            BreakCrc(reply);
+    };
+    Click("Save_ButtA");
+    ASSERT_TRUE(RunJob());
+    EXPECT_EQ(Sent(), 4u + 11u);
+    EXPECT_EQ(Log(), (QStringList{writeLine, noAnswer}));
+    EXPECT_EQ(simPanel->ConfigCommits(), 0);
+    EXPECT_FALSE(form->ComPort1.Connected());
+}
+
+TEST_F(TransferTest, RefusedBuildSendsNothing)
+{
+    struct Case {
+        const char* what;
+        void (*spoil)();
+        QString line;
+    };
+    const Case cases[] = {
+        {"duplicate number", [] { Data::Nodes[0].Zones[0].CondNum = 1300; },
+         QStringLiteral("   : ОШИБКА -> в разделе \"УСЛ. № ЗОНЫ\" имеются дублирующиеся записи.")},
+        {"too many frames",
+         [] {
+             for (int i = 0; i < 15; ++i)
+                 Rule(0, 2, 16, 3);
+         },
+         QStringLiteral("   : ОШИБКА -> для автоматики нужно больше 32 команд; удалите часть правил.")},
+    };
+    for (const Case& c : cases) {
+        ClearModel();
+        SampleConfiguration();
+        c.spoil();
+        Click("Save_ButtA");
+        EXPECT_EQ(SeqState, 0) << c.what;
+        EXPECT_TRUE(form->TeMemo1->isHidden()) << c.what;
+        EXPECT_FALSE(form->TeMemo2->isHidden()) << c.what;
+        EXPECT_EQ(form->TeMemo2->Lines(), QStringList{c.line}) << c.what;
+        EXPECT_EQ(form->TeMemo2->Color(), QColor(255, 0, 0)) << c.what;
+        Advance(1000);
+        EXPECT_EQ(Sent(), 0u) << c.what;
+    }
+}
+
+TEST_F(TransferTest, CommandsDoNothingWhileAJobRuns)
+{
+    int dialogs = 0;
+    FileDialog::AnswerHook = [&dialogs](const FileDialog&) {
+        ++dialogs;
+        return QString();
+    };
+    for (std::uint8_t state : {1, 2, 3, 6, 16, 254}) {
+        SeqState = state;
+        for (const char* button : {"Load_ButtA", "Load_ButtB", "Save_ButtA", "Save_ButtB"})
+            Click(button);
+        EXPECT_EQ(SeqState, state);
+    }
+    SeqState = 0;
+    Advance(1000);
+    EXPECT_EQ(Sent(), 0u);
+    EXPECT_EQ(dialogs, 0);
+}
