@@ -85,12 +85,21 @@ QString ParseRefusal(const ParseResult& result)
     return {};
 }
 
-void SetUpFileDialog(FileDialog& dialog)
+// The file commands act only while no job runs; true once the user has chosen a file.
+bool ChooseFile(TForm1& form, FileDialog& dialog)
 {
+    if (SeqState != 0)
+        return false;
     dialog.InitialDir = QCoreApplication::applicationDirPath();
     dialog.FileName = QStringLiteral("*.bin");
     dialog.Filter = FileFilter;
     dialog.FilterIndex = 1;
+    return dialog.Execute(&form);
+}
+
+void ReportFileError(TForm1& form, const QFileDevice& file)
+{
+    ReportToLog(form, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
 }
 
 // The panel job's common start: progress, the job pane in place of the log, the first tick.
@@ -206,20 +215,17 @@ void TForm1::OnConfigPageWritten()
 
 void TForm1::Load_ButtBClick()
 {
-    if (SeqState != 0)
-        return;
-    SetUpFileDialog(OpenDialog);
-    if (!OpenDialog.Execute(this))
+    if (!ChooseFile(*this, OpenDialog))
         return;
     QFile file(OpenDialog.FileName);
     if (!file.open(QIODevice::ReadOnly)) {
-        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+        ReportFileError(*this, file);
         return;
     }
     // One byte more than an image, so that a longer file shows.
     const QByteArray bytes = file.read(ConfigImageSize + 1);
     if (file.error() != QFileDevice::NoError) {
-        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+        ReportFileError(*this, file);
         return;
     }
     if (bytes.size() != ConfigImageSize) {
@@ -241,10 +247,7 @@ void TForm1::Load_ButtBClick()
 
 void TForm1::Save_ButtBClick()
 {
-    if (SeqState != 0)
-        return;
-    SetUpFileDialog(SaveDialog);
-    if (!SaveDialog.Execute(this))
+    if (!ChooseFile(*this, SaveDialog))
         return;
     const BuildResult built = BuildConfigImage();
     if (built != BuildResult::Built) {
@@ -258,7 +261,7 @@ void TForm1::Save_ButtBClick()
     QSaveFile file(path);
     const auto* bytes = reinterpret_cast<const char*>(ConfigImage.data());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes, ConfigImageSize) != ConfigImageSize || !file.commit())
-        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ERROR - ") + file.errorString() + u'.');
+        ReportFileError(*this, file);
 }
 
 void SetUpConfigTransfer(TForm1& form)

@@ -54,6 +54,17 @@ protected:
         simPanel = std::make_unique<sim::PanelSim>(std::move(options));
         peer = std::make_unique<PanelSimPeer>(*simPanel, clock);
     }
+    // A fresh panel with memory, whose reply n (counted from 1) spoil changes.
+    void StartPanelSpoiling(sim::Bytes memory, int n, void (*spoil)(std::vector<PeerChunk>&))
+    {
+        StartPanel(std::move(memory));
+        line->written.clear();
+        requests = 0;
+        fault = [n, spoil](int at, std::vector<PeerChunk>& reply) {
+            if (at == n)
+                spoil(reply);
+        };
+    }
     // The image of the sample configuration, and the model that reading it gives.
     sim::Bytes SampleImage()
     {

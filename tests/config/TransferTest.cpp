@@ -80,14 +80,8 @@ TEST_F(TransferTest, ReadRepeatsAPageAfterOneFault)
 {
     const sim::Bytes image = SampleImage();
     for (const Fault& f : faults) {
-        StartPanel(image);
+        StartPanelSpoiling(image, 5, f.spoil);
         OtherModel();
-        line->written.clear();
-        requests = 0;
-        fault = [&f](int n, std::vector<PeerChunk>& reply) {
-            if (n == 5)
-                f.spoil(reply);
-        };
         Click("Load_ButtA");
         ASSERT_TRUE(clock.AdvanceUntil([this] { return requests == 6; }, 5000)) << f.what;
         EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01")) << f.what;
@@ -191,13 +185,7 @@ TEST_F(TransferTest, WriteRepeatsAPageAfterOneFault)
 {
     SampleConfiguration();
     for (const Fault& f : faults) {
-        StartPanel({});
-        line->written.clear();
-        requests = 0;
-        fault = [&f](int n, std::vector<PeerChunk>& reply) {
-            if (n == 5)
-                f.spoil(reply);
-        };
+        StartPanelSpoiling({}, 5, f.spoil);
         Click("Save_ButtA");
         ASSERT_TRUE(clock.AdvanceUntil([this] { return requests == 6; }, 5000)) << f.what;
         EXPECT_EQ(Status(2), QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> 01")) << f.what;
