@@ -19,5 +19,5 @@ mkdir -p "$images" "$corpus"
 head -c 45952 /dev/zero >"$images/zeros.bin"
 head -c 45952 /dev/zero | tr '\0' '\377' >"$images/blank.bin"
 head -c 45952 /dev/urandom >"$images/noise.bin"
-"$fuzzer" "$images"/*.bin
-"$fuzzer" -max_total_time="$seconds" -max_len=45952 -timeout=10 -print_final_stats=1 "$corpus"
+"$fuzzer" -artifact_prefix="$build/" "$images"/*.bin
+"$fuzzer" -artifact_prefix="$build/" -max_total_time="$seconds" -max_len=45952 -timeout=10 -print_final_stats=1 "$corpus"
