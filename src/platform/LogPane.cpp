@@ -2,6 +2,7 @@
 
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTimer>
 
 LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), color_(Qt::darkBlue)
 {
@@ -10,6 +11,7 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), color_(Qt::darkBlue)
     setLineWrapMode(QPlainTextEdit::NoWrap);
     viewport()->setCursor(Qt::ArrowCursor);
     SetColor(color_);
+    connect(this, &QPlainTextEdit::textChanged, this, &LogPane::TakeWidgetText);
 }
 
 void LogPane::SetColor(const QColor& color)
@@ -22,31 +24,65 @@ void LogPane::SetColor(const QColor& color)
 
 void LogPane::Clear()
 {
-    clear();
+    lines_.clear();
+    Changed();
 }
 
 void LogPane::Add(const QString& line)
 {
-    appendPlainText(line);
+    lines_ << line.split(QLatin1Char('\n')); // a line end in the text starts a line of its own
+    Changed();
 }
 
 void LogPane::DropLastLine()
 {
-    QTextDocument* doc = document();
-    if (doc->isEmpty())
+    if (lines_.isEmpty())
         return;
-    QTextCursor c(doc->lastBlock());
-    c.select(QTextCursor::BlockUnderCursor); // takes the newline before the block too
-    c.removeSelectedText();
-    if (doc->blockCount() == 1 && doc->lastBlock().text().isEmpty())
-        clear();
+    lines_.removeLast();
+    Changed();
 }
 
-QStringList LogPane::Lines() const
+void LogPane::Changed()
 {
-    if (document()->isEmpty())
-        return {};
-    return toPlainText().split(QLatin1Char('\n'));
+    if (showPending_ || !isVisible())
+        return;
+    showPending_ = true;
+    QTimer::singleShot(0, this, &LogPane::ShowLines);
+}
+
+void LogPane::TakeWidgetText()
+{
+    if (showing_)
+        return;
+    lines_ = document()->isEmpty() ? QStringList() : toPlainText().split(QLatin1Char('\n'));
+    shown_ = lines_;
+}
+
+void LogPane::ShowLines()
+{
+    showPending_ = false;
+    showing_ = true;
+    qsizetype same = 0;
+    while (same < shown_.size() && same < lines_.size() && shown_[same] == lines_[same])
+        ++same;
+    if (same == 0) {
+        clear();
+    } else if (same < shown_.size()) {
+        QTextCursor c(document()->findBlockByNumber(static_cast<int>(same - 1)));
+        c.movePosition(QTextCursor::EndOfBlock);
+        c.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    if (same < lines_.size())
+        appendPlainText(lines_.sliced(same).join(QLatin1Char('\n')));
+    shown_ = lines_;
+    showing_ = false;
+}
+
+void LogPane::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    ShowLines();
 }
 
 void LogPane::mousePressEvent(QMouseEvent* event)

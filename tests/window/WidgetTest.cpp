@@ -25,6 +25,40 @@ TEST(LogPane, DropsItsLastLineAndHasOneColour)
     EXPECT_EQ(pane.palette().color(QPalette::Text), QColor(255, 0, 0));
 }
 
+TEST(LogPane, ShowsItsLinesOnceTheEventLoopTurns)
+{
+    LogPane pane;
+    pane.show();
+    const auto shown = [&pane] {
+        QCoreApplication::processEvents();
+        return pane.toPlainText();
+    };
+    pane.Add(QStringLiteral("TX : 01 "));
+    pane.Add(QStringLiteral("RX :"));
+    EXPECT_EQ(shown(), QStringLiteral("TX : 01 \nRX :"));
+    pane.DropLastLine();
+    pane.Add(QStringLiteral("RX : 02 "));
+    pane.Add(QStringLiteral("   : ОК."));
+    EXPECT_EQ(shown(), QStringLiteral("TX : 01 \nRX : 02 \n   : ОК."));
+    pane.Add(QStringLiteral("a\nb"));
+    EXPECT_EQ(pane.Lines().size(), 5);
+    pane.Clear();
+    pane.Add(QStringLiteral("TX : 03 "));
+    EXPECT_EQ(shown(), QStringLiteral("TX : 03 "));
+    pane.Clear();
+    EXPECT_EQ(shown(), QString());
+    pane.setPlainText(QStringLiteral("TX :\nRX :")); // as the form puts its initial text
+    EXPECT_EQ(pane.Lines(), (QStringList{QStringLiteral("TX :"), QStringLiteral("RX :")}));
+    pane.DropLastLine();
+    EXPECT_EQ(shown(), QStringLiteral("TX :"));
+
+    pane.hide(); // a hidden pane catches up when it is shown
+    pane.Add(QStringLiteral("RX :"));
+    EXPECT_EQ(shown(), QStringLiteral("TX :"));
+    pane.show();
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("TX :\nRX :"));
+}
+
 TEST(ProgressBar, HoldsPositionsOutsideItsRangeAtTheNearerEnd)
 {
     ProgressBar bar;
