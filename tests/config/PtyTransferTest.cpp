@@ -1,47 +1,15 @@
 // End to end: the program's serial backend against the panel-sim executable on a pseudo-terminal,
 // in real time.
 #include "SerialBackend.h"
+#include "SimProcess.h"
 #include "TransferFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-// The simulator as a child process, stopped (and so its memory dumped) on every path.
-class SimProcess {
-public:
-    explicit SimProcess(const QStringList& args)
-    {
-        process_.start(QStringLiteral(PANEL_SIM), args);
-        if (!process_.waitForStarted(5000))
-            return;
-        while (!process_.canReadLine() && process_.waitForReadyRead(5000)) {
-        }
-        path = QString::fromLocal8Bit(process_.readLine()).trimmed();
-    }
-    ~SimProcess() { Stop(); }
-    // Ends the simulator as a user would; true when it exited cleanly.
-    bool Stop()
-    {
-        if (process_.state() == QProcess::NotRunning)
-            return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-        process_.terminate();
-        if (!process_.waitForFinished(5000)) {
-            process_.kill();
-            process_.waitForFinished(5000);
-            return false;
-        }
-        return process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
-    }
-    QString path; // the terminal the program opens
-
-private:
-    QProcess process_;
-};
 
 bool WaitForIdle()
 {
@@ -83,13 +51,14 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     Data::AutoCount = 0;
 
     const QString dump = dir.filePath(QStringLiteral("dump.bin"));
-    SimProcess sim({QStringLiteral("--config"), start, QStringLiteral("--dump"), dump});
-    ASSERT_TRUE(sim.path.startsWith(QStringLiteral("/dev/"))) << sim.path.toStdString();
+    SimProcess sim({"--config", start.toStdString(), "--dump", dump.toStdString()});
+    const QString path = QString::fromStdString(sim.FirstLine());
+    ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
 
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
     SetUpConfigTransfer(form);
-    form.ComPort1.SetPort(sim.path);
+    form.ComPort1.SetPort(path);
 
     form.Load_ButtAClick();
     ASSERT_TRUE(WaitForIdle());
@@ -107,7 +76,8 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : запись конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     const QByteArray written = ImageBytes();
 
-    ASSERT_TRUE(sim.Stop());
+    form.ComPort1.Close();
+    ASSERT_EQ(sim.Exit(SIGTERM), 0); // a clean stop writes the memory out
     QFile memory(dump);
     ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
     EXPECT_TRUE(memory.readAll() == written) << "the panel's memory is the image written";
