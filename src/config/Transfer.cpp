@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -246,14 +245,6 @@ void TForm1::Load_ButtBClick()
     ConfigImage = *image;
 }
 
-QString ExtractBareFileName(const QString& path)
-{
-    // The last extension only: a name such as "a.bin5.bin" keeps its inner ".bin".
-    const QString name = QFileInfo(path).fileName();
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? name : name.left(dot);
-}
-
 void TForm1::Save_ButtBClick()
 {
     if (!ChooseFile(*this, SaveDialog))
@@ -263,8 +254,9 @@ void TForm1::Save_ButtBClick()
         ReportToLog(*this, Red, BuildRefusal(built));
         return;
     }
-    // A configuration file is always a ".bin" file, in the folder the user chose.
-    const QString path = QFileInfo(SaveDialog.FileName).dir().filePath(ExtractBareFileName(SaveDialog.FileName) + QStringLiteral(".bin"));
+    QString path = SaveDialog.FileName;
+    if (QFileInfo(path).suffix().isEmpty())
+        path += QStringLiteral(".bin");
     // Written aside and put in place whole: a failed save leaves the previous file as it was.
     QSaveFile file(path);
     const auto* bytes = reinterpret_cast<const char*>(ConfigImage.data());

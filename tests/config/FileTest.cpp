@@ -1,5 +1,4 @@
 // Saving the configuration to a file and loading it back.
-#include "Transfer.h"
 #include "TransferFixture.h"
 
 #include <QCoreApplication>
@@ -72,15 +71,13 @@ TEST_F(FileTest, SavesUnderTheChosenName)
     const struct {
         const char* chosen;
         const char* written;
-    } cases[] = {{"a.bin5.bin", "a.bin5.bin"}, {"a.BIN.bin", "a.BIN.bin"}, {"cfg.old", "cfg.bin"}, {"plant", "plant.bin"}};
+    } cases[] = {{"a.bin5.bin", "a.bin5.bin"}, {"a.BIN.bin", "a.BIN.bin"}, {"cfg.old", "cfg.old"}, {"plant", "plant.bin"}};
     for (const auto& c : cases) {
         answer = Path(c.chosen);
         Click("Save_ButtB");
         EXPECT_EQ(Contents(Path(c.written)).size(), ConfigImageSize) << c.chosen;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
-    EXPECT_EQ(ExtractBareFileName(QStringLiteral("/cfg/plant.bin")), QStringLiteral("plant"));
-    EXPECT_EQ(ExtractBareFileName(QStringLiteral("/cfg.d/plant")), QStringLiteral("plant"));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("a5.bin.bin"))));
 }
 
