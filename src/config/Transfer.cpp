@@ -38,13 +38,6 @@ const QString WriteLine = QStringLiteral("   : запись конфигурац
 const QString FileFilter = QStringLiteral("bin файлы|*.bin");
 const QColor Red{255, 0, 0};
 
-void HideDeviceBox(TForm1& form)
-{
-    form.Add_Box->hide();
-    if (auto* add = form.findChild<QWidget*>(QStringLiteral("Add_Butt_00")))
-        add->show();
-}
-
 void ShowLine(LogPane* pane, const QColor& color, const QString& line)
 {
     pane->SetColor(color);
@@ -56,7 +49,7 @@ void ShowLine(LogPane* pane, const QColor& color, const QString& line)
 // to the panel left the job pane in its place.
 void ReportToLog(TForm1& form, const QColor& color, const QString& line)
 {
-    HideDeviceBox(form);
+    form.HideDeviceBox();
     ShowLine(form.TeMemo1, color, line);
     form.TeMemo2->hide();
     form.TeMemo1->show();
@@ -169,7 +162,7 @@ void TForm1::Load_ButtAClick()
 {
     if (SeqState != 0)
         return;
-    HideDeviceBox(*this);
+    HideDeviceBox();
     ErrCount = 0;
     StartPageJob(*this, ReadingPages, ProgressEnd, ReadLine);
 }
@@ -192,7 +185,7 @@ void TForm1::Save_ButtAClick()
 {
     if (SeqState != 0)
         return;
-    HideDeviceBox(*this);
+    HideDeviceBox();
     ErrCount = 0;
     const BuildResult built = BuildConfigImage();
     if (built != BuildResult::Built) {

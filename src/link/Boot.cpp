@@ -40,9 +40,7 @@ void SendBootFrame(int n, int timeoutMs)
     }
     RxCount = 0;
     RxExpected = 2;
-    Form1->Timer_Rx.SetEnabled(false);
-    Form1->Timer_Rx.SetInterval(timeoutMs);
-    Form1->Timer_Rx.SetEnabled(true);
+    StartReplyTimer(timeoutMs);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QToolBar>
 
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,7 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 {
     Form1 = this;
     setup(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     Bind();
 
     Timer_Rx.OnTimer = [this] { Timer_RxTimer(); };
@@ -52,8 +54,6 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 
     ComPort1.SetPort(QStringLiteral("COM1"));
     ComPort1.ReadLength = [] { return static_cast<int>(RxExpected); };
-    // Once a reply has begun to arrive it is read to its end; the time-out must not cut it.
-    ComPort1.OnRxStart = [this] { Timer_Rx.SetEnabled(false); };
     ComPort1.OnRxChar = [this](const QByteArray& bytes) { ComPort1RxChar(bytes); };
 
     Dispatch::Register(0x06, 1, [this] { OnAddressWritten(); });
@@ -78,6 +78,7 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 
 TForm1::~TForm1()
 {
+    Dispatch::Clear(); // its rows call into this window
     if (Form1 == this)
         Form1 = nullptr;
 }
@@ -86,6 +87,7 @@ void TForm1::Bind()
 {
     TeMenuBar1 = Control<QMenuBar>(this, "TeMenuBar1");
     TePageControl1 = Control<QTabWidget>(this, "TePageControl1");
+    TeToolBar1 = Control<QToolBar>(this, "TeToolBar1");
     TeMemo1 = Control<LogPane>(this, "TeMemo1");
     TeMemo2 = Control<LogPane>(this, "TeMemo2");
     StatusBar1 = Control<StatusPanels>(this, "StatusBar1");
@@ -135,9 +137,7 @@ void TForm1::Bind()
 
     OpenDialog.Filter = QStringLiteral("bin файлы|*.bin|hex файлы|*.hex");
     SaveDialog.Filter = QStringLiteral("bin файлы|*.bin");
-    // The shared progress bar stands over the status bar, right of its speed panel.
-    TeProgressBar1->setParent(this);
-    TeProgressBar1->setGeometry(352, height() - 17, 510, 16);
+    TeProgressBar1->setParent(this); // placed over the status bar by resizeEvent
 }
 
 void TForm1::FormCreate()

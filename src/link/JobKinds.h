@@ -16,6 +16,9 @@ inline int ErrorKind(std::uint8_t state, bool timeout)
     }
 }
 
+// The reply code that the step of job state `state` awaits (its PendingReq); 0 for no job.
+std::uint8_t JobReplyCode(std::uint8_t state);
+
 // Jobs that count consecutive errors and give up at a limit.
 inline bool CountedJob(std::uint8_t state)
 {

@@ -71,6 +71,8 @@ void TForm1::EndJob()
         ArchToFile = 0;
         CloseArchiveFile();
     }
+    if (state == 254) // the address the search could not finish with goes back to the one before
+        SearchStopped(addrBeforeSearch_);
     if (const Dispatch::Handler* restore = Dispatch::FindJobEnd(state))
         (*restore)();
     ComPort1.Close();

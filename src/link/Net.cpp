@@ -18,6 +18,8 @@ constexpr int WriteTimeoutMs = 350;
 constexpr int ClockTimeoutMs = 2000;
 constexpr int PageTimeoutMs = 500;
 
+} // namespace
+
 void StartReplyTimer(int intervalMs)
 {
     // The reply time-out counts from the end of this write, also when an earlier request's
@@ -26,6 +28,8 @@ void StartReplyTimer(int intervalMs)
     Form1->Timer_Rx.SetInterval(intervalMs);
     Form1->Timer_Rx.SetEnabled(true);
 }
+
+namespace {
 
 void Put16(std::uint8_t* p, std::uint16_t v)
 {

@@ -12,6 +12,9 @@ inline const QColor Request{255, 0, 0}; // a request is out
 inline const QColor Reply{0, 0, 255};   // its reply or time-out has been handled
 } // namespace LogColors
 
+// Arms the reply time-out, counted from the end of the write just made.
+void StartReplyTimer(int intervalMs);
+
 // Reply time-out of a function 03 read at the current speed (or of a search poll).
 int ReadTimeoutMs();
 

@@ -16,10 +16,14 @@ const QString PortFile = QStringLiteral("comports.txt");
 const QString PreferredPort = QStringLiteral("COM1");
 
 struct FileRead {
-    bool ok = true;
-    QString error;
+    QString error; // empty when the file was read
     QStringList lines;
 };
+
+QString ErrorOf(const QFile& file)
+{
+    return file.errorString().isEmpty() ? QStringLiteral("Unknown error") : file.errorString();
+}
 
 // The first lines of the port list file, each whole (without its line end).
 FileRead ReadPortFile()
@@ -27,15 +31,13 @@ FileRead ReadPortFile()
     FileRead result;
     QFile file(PortFile);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.ok = false;
-        result.error = file.errorString();
+        result.error = ErrorOf(file);
         return result;
     }
     while (result.lines.size() < MaxFileLines && !file.atEnd()) {
         QByteArray line = file.readLine(MaxLineBytes + 1);
         if (line.isEmpty() && file.error() != QFileDevice::NoError) {
-            result.ok = false;
-            result.error = file.errorString();
+            result.error = ErrorOf(file);
             break;
         }
         if (!line.endsWith('\n')) { // cut: skip the rest of the line
@@ -60,22 +62,17 @@ void TForm1::BuildPortMenu()
     PortItems.clear();
 
     QStringList names = system.names.mid(0, MaxPortItems);
-    bool listed = true;
+    const bool fromFile = !system.readable || names.isEmpty();
     if (!system.readable) {
         TeMemo1->Clear();
         TeMemo1->Add(QStringLiteral("   : РЕЕСТР - ОШИБКА ДОСТУПА К СПИСКУ COM-ПОРТОВ."));
         TeMemo1->Add(QStringLiteral("   : ЗАПРОС СПИСКА ИЗ ФАЙЛА \"COMPORTS.TXT\"....."));
     }
-    if (!system.readable || names.isEmpty()) {
+    QString failure; // why the file, or the port it names, could not be used
+    if (fromFile) {
         const FileRead read = ReadPortFile();
         names = read.lines;
-        listed = read.ok;
-        if (!read.ok) {
-            if (system.readable)
-                TeMemo1->Clear();
-            TeMemo1->SetColor(LogColors::Reply);
-            TeMemo1->Add(QStringLiteral("   : ФАЙЛ \"СOMPORTS.TXT\": - ") + read.error + QStringLiteral("."));
-        }
+        failure = read.error;
     }
     for (const QString& name : names) {
         auto* item = new QAction(PORT1);
@@ -87,15 +84,22 @@ void TForm1::BuildPortMenu()
         PORT1->addAction(item);
         PortItems << item;
     }
-    if (listed && !names.isEmpty())
-        SelectPort(names, ComPort1.Port());
-    if (!system.readable && listed)
+    // A port of the system's list that cannot be switched to is passed over without a line.
+    if (failure.isEmpty() && !names.isEmpty() && !SelectPort(names, ComPort1.Port()) && fromFile)
+        failure = lastPortError_;
+    if (!failure.isEmpty()) {
+        if (system.readable)
+            TeMemo1->Clear();
+        TeMemo1->SetColor(LogColors::Reply);
+        TeMemo1->Add(QStringLiteral("   : ФАЙЛ \"СOMPORTS.TXT\": - ") + failure + QStringLiteral("."));
+    } else if (!system.readable) {
         TeMemo1->Add(QStringLiteral("   : OK."));
+    }
 }
 
 // The port in use when it is listed, else COM1 when listed, else the first; the later of two
-// equal names wins.
-void TForm1::SelectPort(const QStringList& names, const QString& current)
+// equal names wins. False when the open port cannot be switched to it.
+bool TForm1::SelectPort(const QStringList& names, const QString& current)
 {
     const int count = static_cast<int>(names.size());
     int currentIndex = count;
@@ -108,8 +112,10 @@ void TForm1::SelectPort(const QStringList& names, const QString& current)
     }
     const int chosen = currentIndex < count ? currentIndex : preferredIndex < count ? preferredIndex : 0;
     PortItems[chosen]->setChecked(true);
-    ComPort1.SetPort(names[chosen]);
+    if (!ComPort1.SetPort(names[chosen], &lastPortError_))
+        return false;
     StatusBar1->SetText(0, names[chosen]);
+    return true;
 }
 
 void TForm1::My(QAction* item)
@@ -117,6 +123,7 @@ void TForm1::My(QAction* item)
     for (QAction* other : PortItems)
         other->setChecked(false);
     item->setChecked(true);
-    ComPort1.SetPort(item->data().toString());
-    StatusBar1->SetText(0, item->data().toString());
+    // A port that cannot be switched to keeps panel 0 as it was; the reason is on stderr.
+    if (ComPort1.SetPort(item->data().toString()))
+        StatusBar1->SetText(0, item->data().toString());
 }

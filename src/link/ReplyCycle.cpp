@@ -78,20 +78,24 @@ void DispatchReply()
 {
     const std::uint8_t function = IoBuf[1];
     const std::uint8_t state = SeqState; // the job the reply belongs to, before a handler ends it
+    // The reply to the running job's own step, not to a user command sent between two steps.
+    const bool jobStep = CountedJob(state) && PendingReq == JobReplyCode(state);
+    bool taken = false;
     if (function == 0x03 || function == 0x06 || function == 0x10) {
-        if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
+        if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq)) {
             (*handler)();
-        const bool rejected = PendingReq == 255;
-        if (function != 0x03 || !rejected)
+            taken = PendingReq != 255;
+        }
+        if (function != 0x03 || PendingReq != 255)
             Form1->TeMemo1->Add(OkLine);
-        if (rejected && CountedJob(state) && SeqState == state)
-            Form1->ReportLinkError(static_cast<std::uint8_t>(ErrorKind(state, false)));
     } else if (IsException(function)) {
         Form1->TeMemo1->Add(ExceptionLine);
-        // A panel that refuses a job's step every time must not keep the job running for ever.
-        if (CountedJob(state))
-            Form1->ReportLinkError(static_cast<std::uint8_t>(ErrorKind(state, false)));
     }
+    // A panel that answers a step with anything its handler does not take (an exception, a reply
+    // refused or of another kind) must not keep a counted job running for ever: it is an error
+    // of the step. The boot loader's other replies are not counted; the frame is repeated.
+    if (jobStep && !taken && SeqState == state && (state != 250 || IsException(function)))
+        Form1->ReportLinkError(static_cast<std::uint8_t>(ErrorKind(state, false)));
 }
 
 void TForm1::ComPort1RxChar(const QByteArray& bytes)
@@ -116,6 +120,11 @@ void TForm1::RouteFailure(bool timeout)
 
 void TForm1::Timer_RxTimer()
 {
+    // A reply that has begun to arrive is read to its end: the time-out must not cut it. The
+    // timer keeps running, so a read that is abandoned (port closed or lost) still ends in a
+    // time-out here.
+    if (ComPort1.Reading())
+        return;
     Timer_Rx.SetEnabled(false);
     ComPort1.AbortAllAsync(); // a late reply to this request must not be taken for the next
     if (!PortStaysOpen(SeqState))

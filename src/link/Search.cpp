@@ -18,13 +18,9 @@ constexpr int DelaysMs[] = {100, 150, 200, 250, 300, 350};
 void TForm1::CustomItem5Click()
 {
     if (SeqState == 254) {
-        CustomItem5->setText(QStringLiteral("Start"));
         SeqState = 0;
-        TeProgressBar1->hide();
-        if (DevAddr == 0) // stopped before the first poll: the address in use before stays
-            DevAddr = addrBeforeSearch_;
-        TeSpinEdit1->SetValue(DevAddr);
-        TeMenuBar1->setFocus();
+        // Stopped before the first poll: the address in use before the search stays.
+        SearchStopped(DevAddr == 0 ? addrBeforeSearch_ : DevAddr);
         return;
     }
     // Abandoning a configuration transfer or a firmware download half-way would leave the panel
@@ -33,9 +29,7 @@ void TForm1::CustomItem5Click()
         return;
     if (SeqState != 0)
         EndJob(); // an archive job or the monitor, through its own stop
-    Add_Box->hide();
-    if (auto* add = findChild<QWidget*>(QStringLiteral("Add_Butt_00")))
-        add->show();
+    HideDeviceBox();
     addrBeforeSearch_ = DevAddr;
     DevAddr = 0;
     TeProgressBar1->setRange(0, LastAddress);
@@ -62,6 +56,16 @@ std::uint8_t TForm1::OnSearchReply()
         EndSearch(QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(DevAddr, 3));
     // Another kind of device: the search goes on, up to the last address.
     return 254;
+}
+
+// The menu and the address field after a search that did not end by a reply.
+void TForm1::SearchStopped(std::uint8_t address)
+{
+    DevAddr = address;
+    CustomItem5->setText(QStringLiteral("Start"));
+    TeProgressBar1->hide();
+    TeSpinEdit1->SetValue(DevAddr);
+    TeMenuBar1->setFocus();
 }
 
 // The found or not-found ending: the address field gets the address the search stopped at.

@@ -1,5 +1,6 @@
 #include "Boot.h"
 #include "Data.h"
+#include "JobKinds.h"
 #include "Net.h"
 #include "TForm1.h"
 
@@ -42,48 +43,52 @@ bool ReadStepOf(std::uint8_t state, ReadStep& step)
 
 } // namespace
 
+std::uint8_t JobReplyCode(std::uint8_t state)
+{
+    ReadStep read{};
+    if (ReadStepOf(state, read))
+        return read.pending;
+    switch (state) {
+    case 2: return 21;
+    case 3: return 22;
+    case 250: return 200;
+    case 254: return 254;
+    default: return 0;
+    }
+}
+
 void TForm1::Timer_ProgrammTimer()
 {
     Timer_Programm.SetEnabled(false);
+    if (JobReplyCode(SeqState) == 0)
+        return; // no job (any more): a user command's awaited reply stays awaited
     ReadStep read{};
     if (ReadStepOf(SeqState, read)) {
         SendReadRegisters(read.first, read.count, TeMemo1);
         if (read.rxExpected != 0)
             RxExpected = read.rxExpected;
-        PendingReq = read.pending;
-        return;
-    }
-    switch (SeqState) {
-    case 2:
+    } else if (SeqState == 2) {
         SendConfigPage(StepIndex);
-        PendingReq = 21;
-        break;
-    case 3:
+    } else if (SeqState == 3) {
         SendWriteRegister(0xFFFF, 0, TeMemo1);
-        PendingReq = 22;
-        break;
-    case 250:
+    } else if (SeqState == 250) {
         SendBootStep();
-        PendingReq = 200;
-        break;
-    case 254:
+    } else if (SeqState == 254) {
         if (DevAddr >= 247) { // the last address answered, but not as the panel
             SearchNotFound();
-            break;
+            return;
         }
         ++DevAddr;
         TeProgressBar1->SetPosition(DevAddr);
         SendReadRegisters(0, 1, TeMemo1);
-        PendingReq = 254;
-        break;
-    default:
-        break;
     }
+    PendingReq = JobReplyCode(SeqState);
 }
 
 bool TForm1::ReplyAwaited() const
 {
-    return Timer_Rx.Enabled() || ComPort1.Reading();
+    // A send that failed a moment ago is still being wound up: nothing may go out before that.
+    return Timer_Rx.Enabled() || portFailurePending_;
 }
 
 std::uint8_t TForm1::DeferIfBusy(Command handler)
@@ -116,7 +121,7 @@ void TForm1::RunParked()
     parked_.pop_front();
     (this->*rerunning_)();
     rerunning_ = nullptr;
-    if (ReplyAwaited() || portFailurePending_)
+    if (ReplyAwaited())
         return; // its reply cycle (or the failure handling) carries on from here
     // The command sent nothing: the next parked one runs, or the job resumes.
     if (!parked_.empty())

@@ -26,6 +26,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
 class QWidget;
 
 class TForm1 : public QMainWindow {
@@ -44,6 +45,7 @@ public:
     // Controls, named as the form names them.
     QMenuBar* TeMenuBar1 = nullptr;
     QTabWidget* TePageControl1 = nullptr;
+    QToolBar* TeToolBar1 = nullptr;
     LogPane* TeMemo1 = nullptr;
     LogPane* TeMemo2 = nullptr;
     StatusPanels* StatusBar1 = nullptr;
@@ -94,6 +96,8 @@ public:
     void FormActivate();
     void TeTabSheet1Show() {}
     void TeMemo1MouseDown();
+    // Hides the device buttons' box that stands over the panes.
+    void HideDeviceBox();
     // Fits the window to a screen of the given height (a scroll bar when it is taller).
     void FitToScreen(int screenHeight);
 
@@ -109,6 +113,7 @@ public:
     void SelectDelay(int index); // the Delay item of index is clicked
     std::uint8_t OnSearchReply();
     void SearchNotFound();
+    void SearchStopped(std::uint8_t address);
 
     // Speed items.
     void UncheckBaudItems();
@@ -145,12 +150,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
     void Bind();
     void SetUpConfigGrids();
-    void SelectPort(const QStringList& names, const QString& current);
+    bool SelectPort(const QStringList& names, const QString& current);
     void EndSearch(const QString& line);
     void RunParked();
     void ClosingSteps();
@@ -165,6 +171,7 @@ private:
     bool portFailurePending_ = false;
     bool activated_ = false;
     std::uint8_t addrBeforeSearch_ = 247;
+    QString lastPortError_;
 };
 
 inline TForm1* Form1 = nullptr;

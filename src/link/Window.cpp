@@ -3,10 +3,12 @@
 #include "TForm1.h"
 
 #include <QCloseEvent>
+#include <QGroupBox>
 #include <QMenuBar>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QToolBar>
 
 #include <vector>
 
@@ -34,7 +36,8 @@ void TForm1::FitToScreen(int screenHeight)
     scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     QWidget* content = takeCentralWidget();
-    content->setMinimumSize(content->size());
+    content->setMinimumSize(content->childrenRect().united(QRect(0, 0, 1, 1)).bottomRight().x() + 1,
+                            content->childrenRect().bottom() + 1);
     scroller->setWidget(content);
     setCentralWidget(scroller);
     const int width = this->width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent);
@@ -51,6 +54,7 @@ void TForm1::FormActivate()
     for (int i = 0; i < 10; ++i)
         GroupNames[static_cast<std::size_t>(i)] = (QStringLiteral("<НАЗВАНИЕ> : ") + IntToStrZ(static_cast<std::uint16_t>(i), 1) + QStringLiteral("  ")).left(16);
     SetUpConfigGrids();
+    TeToolBar1->setFixedWidth(NodesGrid->width());
     TeMenuBar1->setFocus();
 }
 
@@ -82,9 +86,24 @@ void TForm1::SetUpConfigGrids()
     }
 }
 
+void TForm1::HideDeviceBox()
+{
+    Add_Box->hide();
+    // The node page's add button stands in the box's place once that page has its buttons.
+    if (auto* add = findChild<QWidget*>(QStringLiteral("Add_Butt_00")))
+        add->show();
+}
+
 void TForm1::TeMemo1MouseDown()
 {
     TeMenuBar1->setFocus(); // no caret stays in a pane
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    // The shared progress bar stands over the status bar, right of its speed panel.
+    TeProgressBar1->setGeometry(352, height() - 17, 510, 16);
 }
 
 bool TForm1::event(QEvent* event)
@@ -110,6 +129,9 @@ void TForm1::closeEvent(QCloseEvent* event)
     else if (SeqState != 0)
         EndJob();
     CloseArchiveFile();
+    parked_.clear();
+    for (Timer* timer : {&Timer_Rx, &Timer_Programm, &Timer_Wait, &TimerX1, &PortFailTimer})
+        timer->SetEnabled(false);
     ComPort1.Close();
     QMainWindow::closeEvent(event);
 }

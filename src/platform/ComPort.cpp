@@ -21,7 +21,7 @@ void ComPort::Report(const char* what, const QString& why) const
     std::fprintf(stderr, "kzul: serial port %s: %s: %s\n", qUtf8Printable(port_), what, qUtf8Printable(why));
 }
 
-bool ComPort::Open()
+bool ComPort::Open(QString* reason)
 {
     if (backend_->IsOpen())
         return true;
@@ -29,6 +29,8 @@ bool ComPort::Open()
     if (backend_->Open(port_, baud_, &why))
         return true;
     Report("cannot open", why);
+    if (reason)
+        *reason = why;
     return false;
 }
 
@@ -63,15 +65,15 @@ void ComPort::AbortAllAsync()
     gap_.SetEnabled(false);
 }
 
-void ComPort::SetPort(const QString& name)
+bool ComPort::SetPort(const QString& name, QString* why)
 {
     if (name == port_)
-        return;
+        return true;
     port_ = name;
-    if (backend_->IsOpen()) {
-        Close();
-        Open();
-    }
+    if (!backend_->IsOpen())
+        return true;
+    Close();
+    return Open(why);
 }
 
 void ComPort::SetBaudRate(int baud)
@@ -90,12 +92,7 @@ void ComPort::Bytes(const QByteArray& data)
 {
     if (!awaiting_)
         return;
-    const bool first = buffer_.isEmpty();
     buffer_.append(data);
-    if (first && !buffer_.isEmpty() && OnRxStart)
-        OnRxStart();
-    if (!awaiting_) // the start handler may have ended the read
-        return;
     const int want = ReadLength ? ReadLength() : 0;
     if (buffer_.size() >= want) {
         Finish();

@@ -19,8 +19,8 @@ public:
     ComPort(Clock& clock, std::unique_ptr<PortBackend> backend);
     ~ComPort();
 
-    // Does nothing when the port is open. The reason of a failure goes to stderr.
-    bool Open();
+    // Does nothing when the port is open. The reason of a failure goes to stderr (and to *why).
+    bool Open(QString* why = nullptr);
     void Close();
     bool Connected() const;
     // Empties the input, writes the frame and starts awaiting its reply.
@@ -29,9 +29,9 @@ public:
     void AbortAllAsync();
 
     QString Port() const { return port_; }
-    // A change on an open port takes effect at once; when it fails the port is closed, so the
-    // next send reopens it (or reports that it cannot).
-    void SetPort(const QString& name);
+    // A change on an open port takes effect at once; when it fails (false, the reason in *why)
+    // the port stays closed, so the next send reopens it or reports that it cannot.
+    bool SetPort(const QString& name, QString* why = nullptr);
     int BaudRate() const { return baud_; }
     void SetBaudRate(int baud);
 
@@ -39,10 +39,7 @@ public:
     bool Reading() const { return awaiting_ && !buffer_.isEmpty(); }
 
     std::function<int()> ReadLength;                 // bytes the awaited reply should have
-    std::function<void()> OnRxStart;                 // first byte of the awaited reply
     std::function<void(const QByteArray&)> OnRxChar; // the read is complete
-
-    PortBackend& Backend() { return *backend_; }
 
 private:
     void Bytes(const QByteArray& data);

@@ -60,6 +60,10 @@ bool SerialBackend::Write(const QByteArray& frame, QString* why)
             return false;
         }
     }
+    if (!port_.isOpen()) { // lost while writing
+        *why = port_.errorString();
+        return false;
+    }
     // The write is complete only when the bytes have left the UART.
     ::tcdrain(static_cast<int>(port_.handle()));
     return true;

@@ -8,6 +8,7 @@ StatusPanels::StatusPanels(QWidget* parent) : QStatusBar(parent)
 void StatusPanels::AddPanel(int width, Qt::Alignment align)
 {
     auto* label = new QLabel(this);
+    label->setTextFormat(Qt::PlainText); // a port name is shown as it is, never as markup
     label->setAlignment(align | Qt::AlignVCenter);
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);

@@ -4,8 +4,10 @@ Timer::Timer(Clock& clock, int intervalMs, std::function<void()> onTimer)
     : OnTimer(std::move(onTimer)), interval_(intervalMs)
 {
     engine_ = clock.MakeTimer([this] {
-        if (enabled_ && OnTimer)
-            OnTimer();
+        if (!enabled_ || !OnTimer)
+            return;
+        const std::function<void()> handler = OnTimer; // it may assign OnTimer while it runs
+        handler();
     });
 }
 

@@ -10,6 +10,8 @@
 class Timer {
 public:
     Timer(Clock& clock, int intervalMs, std::function<void()> onTimer = {});
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
 
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);

@@ -30,7 +30,6 @@ protected:
         port = std::make_unique<ComPort>(clock, std::move(backend));
         port->SetPort(QStringLiteral("ttyUSB0"));
         port->ReadLength = [this] { return expected; };
-        port->OnRxStart = [this] { ++starts; };
         port->OnRxChar = [this](const QByteArray& bytes) {
             reads.push_back(bytes);
             readAt.push_back(clock.NowMs());
@@ -42,7 +41,6 @@ protected:
     InProcessLine* line = nullptr;
     std::unique_ptr<ComPort> port;
     int expected = 8;
-    int starts = 0;
     std::vector<QByteArray> reads;
     std::vector<std::int64_t> readAt;
 };
@@ -56,7 +54,6 @@ TEST_F(ComPortTest, ReadEndsWhenTheExpectedBytesHaveCome)
     ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0], QByteArray("\x01\x02\x03\x04\x05\x06\x07\x08", 8)); // bytes past the reply are dropped
     EXPECT_EQ(readAt[0], 30);
-    EXPECT_EQ(starts, 1);
 }
 
 TEST_F(ComPortTest, ReadEndsAfterTheGapWithWhatCame)
@@ -78,7 +75,7 @@ TEST_F(ComPortTest, NothingIsReadWhenNoReplyIsAwaited)
     port->AbortAllAsync();
     clock.Advance(500);
     EXPECT_TRUE(reads.empty());
-    EXPECT_EQ(starts, 0);
+    EXPECT_FALSE(port->Reading());
 }
 
 TEST_F(ComPortTest, ANewWriteDropsTheInputOfTheOldOne)

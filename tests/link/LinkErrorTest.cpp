@@ -239,3 +239,120 @@ TEST_F(LinkErrorTest, StatusUpdateKeepsTheDownloadSpeed)
     form->UpdateStatusBar();
     EXPECT_EQ(form->ComPort1.BaudRate(), 57600);
 }
+
+TEST_F(LinkErrorTest, RepliesThatAreNotTheStepsAnswerCountInACountedJob)
+{
+    struct Case {
+        const char* name;
+        Bytes reply;
+        int shortBy; // a reply shorter than awaited ends by the read gap
+    };
+    const Case cases[] = {
+        {"byte count beyond the reply", WithCrc({0xF7, 0x03, 0xC0, 0x00, 0x01}), 1},
+        {"another function", WithCrc({0xF7, 0x2B, 0x00}), 1},
+        {"a write's echo", WithCrc({0xF7, 0x06, 0x0F, 0x00, 0x00, 0x60}), 1},
+    };
+    for (const Case& c : cases) {
+        panel.answer = [&](const Bytes&) { return std::vector<PeerChunk>{{10, c.reply}}; };
+        StartJob(1);
+        Advance(5 + 10 + 150 + 5);
+        EXPECT_EQ(ErrCount, 1) << c.name;
+        EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01")) << c.name;
+        SeqState = 0;
+        Advance(1000);
+    }
+}
+
+TEST_F(LinkErrorTest, AUserCommandsOwnReplyDuringAJobIsNotTheJobsError)
+{
+    panel.answer = [](const Bytes& f) {
+        if (f[1] == 0x06)
+            return std::vector<PeerChunk>{{10, WithCrc({f[0], 0x86, 0x02})}};
+        Bytes r{f[0], 0x03, 192};
+        r.resize(195);
+        return std::vector<PeerChunk>{{10, WithCrc(r)}};
+    };
+    Dispatch::Register(0x03, 20, [] { StepIndex = static_cast<std::uint8_t>(StepIndex + 3); });
+    StartJob(1);
+    Advance(22);                            // the first page is in, the next tick is due
+    form->Timer_Programm.SetEnabled(false); // between two steps, as the busy guard leaves it
+    SendWriteRegister(17, 0xA920, form->TeMemo1); // refused by the panel
+    PendingReq = 29;
+    Advance(167); // the short refusal ends by the read gap; its cycle at 187, the next tick at 192
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА."));
+    EXPECT_EQ(ErrCount, 0);
+}
+
+TEST_F(LinkErrorTest, AWriteThatFailsIsAPortFailureToo)
+{
+    form->ComPort1.Open();
+    line->writeFails = true;
+    SendWriteRegister(17, 0xA920, form->TeMemo1);
+    PendingReq = 29;
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА COM1"));
+    Advance(5);
+    EXPECT_EQ(PendingReq, 0);
+    EXPECT_FALSE(form->ComPort1.Connected());
+
+    StartJob(2);
+    Advance(10);
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА COM1"));
+}
+
+TEST_F(LinkErrorTest, LastFifteenGiveUpRestoresTheArchivePage)
+{
+    ArchLast15 = 1;
+    form->File_ButtA->setEnabled(false);
+    form->File_ButtB->setText(QStringLiteral("СТОП"));
+    form->File_ButtC->setEnabled(false);
+    form->TeProgressBar2->show();
+    StartJob(6);
+    Advance(21 * 360);
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_TRUE(form->File_ButtA->isEnabled());
+    EXPECT_EQ(form->File_ButtB->text(), QStringLiteral("АРХИВ : ПОСЛЕДНИЕ 15 ЗАПИСЕЙ"));
+    EXPECT_TRUE(form->File_ButtC->isEnabled());
+    EXPECT_FALSE(form->TeProgressBar2->isVisibleTo(form.get()));
+    EXPECT_EQ(ArchLast15, 0);
+}
+
+TEST_F(LinkErrorTest, AReplyCutOffMidwayEndsInATimeOutAndTheJobGoesOn)
+{
+    Bytes page{0xF7, 0x03, 192};
+    page.resize(195);
+    page = WithCrc(page);
+    bool cut = true;
+    panel.answer = [&](const Bytes&) {
+        if (cut) // the first 20 bytes, then the adapter goes
+            return std::vector<PeerChunk>{{10, Bytes(page.begin(), page.begin() + 20)}};
+        return std::vector<PeerChunk>{{10, page}};
+    };
+    int pages = 0;
+    Dispatch::Register(0x03, 20, [&] { ++pages; });
+    StartJob(1);
+    Advance(20);
+    ASSERT_TRUE(form->ComPort1.Reading());
+    line->Unplug();
+    line->openFails = false; // plugged in again at once
+    cut = false;
+    Advance(345); // its time-out at 355, the next tick at 360
+    EXPECT_EQ(ErrCount, 1) << "the lost reply is a time-out of its step";
+    EXPECT_EQ(PendingReq, 20);
+    Advance(10);
+    EXPECT_EQ(pages, 1) << "the step is repeated on the re-plugged adapter";
+
+    // A port change while a reply comes in: the cycle still ends and clears its state.
+    cut = true;
+    SeqState = 0;
+    Advance(1000);
+    SendReadRegisters(0x0F00, 96, form->TeMemo1);
+    PendingReq = 20;
+    ParamSync = 1;
+    Advance(20);
+    form->ComPort1.SetPort(QStringLiteral("ttyUSB1"));
+    Advance(400);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : TIME OUT."));
+    EXPECT_EQ(PendingReq, 0);
+    EXPECT_EQ(ParamSync, 0);
+}

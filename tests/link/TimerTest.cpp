@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 class TimerTest : public ::testing::Test {
@@ -54,8 +55,12 @@ TEST_F(TimerTest, HandlerMayStopOrReplaceItself)
     EXPECT_EQ(ticks, (std::vector<std::int64_t>{100}));
 
     int replaced = 0;
-    timer.OnTimer = [&] { ++replaced; };
+    timer.OnTimer = [&, big = std::string(100, 'x')] { // a handler with state of its own
+        timer.OnTimer = [&] { ++replaced; };       // replaces itself while it runs
+        ticks.push_back(static_cast<std::int64_t>(big.size()));
+    };
     timer.SetEnabled(true);
     clock.Advance(250);
-    EXPECT_EQ(replaced, 2);
+    EXPECT_EQ(ticks.back(), 100);
+    EXPECT_EQ(replaced, 1);
 }

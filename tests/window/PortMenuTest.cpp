@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -152,4 +153,39 @@ TEST_F(PortMenuTest, ClickedPortTakesTheCheckMarkAndIsRebuiltOnTheNextMenuClick)
     EXPECT_EQ(Items(), ports);
     EXPECT_EQ(Checked(), QStringLiteral("ttyUSB1"));
     EXPECT_EQ(form->PORT1->actions().size(), 3);
+}
+
+TEST_F(PortMenuTest, APortThatCannotBeSwitchedTo)
+{
+    form->ComPort1.Open(); // in use on COM1
+    line->openFails = true;
+    // From the file: said in the log, and panel 0 keeps the port in use.
+    SystemPortsHook = [] { return PortListing{true, {}}; };
+    WriteFile("ttyUSB9\n");
+    form->TeMemo1->Clear();
+    form->BuildPortMenu();
+    EXPECT_EQ(Log(), QStringList{QStringLiteral("   : ФАЙЛ \"СOMPORTS.TXT\": - No such file or directory: ttyUSB9.")});
+    EXPECT_EQ(Status(0), QStringLiteral("COM1"));
+
+    // From the system's list, or clicked: passed over without a line.
+    line->openFails = false;
+    form->ComPort1.SetPort(QStringLiteral("COM1"));
+    form->ComPort1.Open();
+    line->openFails = true;
+    SystemPortsHook = [] { return PortListing{true, {QStringLiteral("<b>ttyS0</b>"), QStringLiteral("ttyS1")}}; };
+    form->TeMemo1->Clear();
+    form->BuildPortMenu();
+    EXPECT_TRUE(Log().isEmpty());
+    EXPECT_EQ(Status(0), QStringLiteral("COM1"));
+    line->openFails = false;
+    form->ComPort1.Open();
+    line->openFails = true;
+    form->PortItems[1]->trigger();
+    EXPECT_EQ(Checked(), QStringLiteral("ttyS1")) << "the mark moves all the same";
+    EXPECT_EQ(Status(0), QStringLiteral("COM1"));
+
+    line->openFails = false;
+    form->PortItems[0]->trigger();
+    EXPECT_EQ(Status(0), QStringLiteral("<b>ttyS0</b>"));
+    EXPECT_EQ(form->StatusBar1->findChildren<QLabel*>().first()->textFormat(), Qt::PlainText);
 }

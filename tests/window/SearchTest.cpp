@@ -3,6 +3,8 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include <map>
 
@@ -120,4 +122,38 @@ TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
     form->CustomItem5Click();
     EXPECT_EQ(monitorStopped, 1);
     EXPECT_EQ(SeqState, 254);
+}
+
+TEST_F(SearchTest, PortFailureEndsTheSearchWithTheAddressBefore)
+{
+    form->TeSpinEdit1->SetValue(12);
+    line->openFails = true;
+    form->CustomItem5Click();
+    Advance(20);
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(DevAddr, 12);
+    EXPECT_EQ(form->TeSpinEdit1->value(), 12);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get()));
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА COM1"));
+}
+
+TEST_F(SearchTest, TakesOverFromTheArchiveDownloadThroughItsOwnEnd)
+{
+    QTemporaryDir dir;
+    ArchiveFile = std::make_unique<QFile>(dir.filePath(QStringLiteral("file_.txt")));
+    ASSERT_TRUE(ArchiveFile->open(QIODevice::WriteOnly));
+    ArchToFile = 1;
+    form->File_ButtA->setText(QStringLiteral("СТОП"));
+    form->File_ButtB->setEnabled(false);
+    form->TeMemo2->show();
+    SeqState = 8;
+    form->CustomItem5Click();
+    EXPECT_EQ(SeqState, 254);
+    EXPECT_FALSE(ArchiveFile);
+    EXPECT_EQ(ArchToFile, 0);
+    EXPECT_EQ(form->File_ButtA->text(), QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
+    EXPECT_TRUE(form->File_ButtB->isEnabled());
+    EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->TeProgressBar1->isVisibleTo(form.get()));
 }

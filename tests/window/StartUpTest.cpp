@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QTemporaryDir>
+#include <QToolBar>
 #include <QTabWidget>
 
 using namespace Data;
@@ -67,6 +69,7 @@ TEST_F(StartUpTest, FirstActivationSetsUpGroupsAndGridsOnlyOnce)
         EXPECT_EQ(c.grid->Cell(1, 0), c.heading1);
     }
     EXPECT_EQ(form->AutoZoneGrid->x(), form->AutoNodeGrid->x() + 401 + 30);
+    EXPECT_EQ(form->TeToolBar1->width(), 358);
 
     // A later activation (after a message box, or back from another program) keeps what the
     // user has: loaded group names and filled grids.
@@ -138,16 +141,40 @@ TEST_F(StartUpTest, WindowTallerThanTheScreenScrolls)
     form->FitToScreen(500);
     EXPECT_EQ(form->height(), 475);
     EXPECT_GT(form->width(), before.width());
-    EXPECT_NE(qobject_cast<QScrollArea*>(form->centralWidget()), nullptr);
+    auto* scroller = qobject_cast<QScrollArea*>(form->centralWidget());
+    ASSERT_NE(scroller, nullptr);
+    form->show();
+    EXPECT_GE(scroller->widget()->height(), 585) << "the content keeps its size and scrolls";
+    EXPECT_GE(scroller->widget()->width(), 873);
+    EXPECT_EQ(form->TeProgressBar1->geometry().bottom(), form->height() - 2) << "over the status bar";
 }
 
 TEST_F(StartUpTest, ClosingTheWindowEndsARunningJob)
 {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("file_.txt"));
+    ArchiveFile = std::make_unique<QFile>(path);
+    ASSERT_TRUE(ArchiveFile->open(QIODevice::WriteOnly));
+    ArchiveFile->write("0001 record\r\n"); // still in the file's buffer
     form->ComPort1.Open();
     SeqState = 8;
     ArchToFile = 1;
+    form->Timer_Programm.SetEnabled(true);
     form->close();
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(ArchToFile, 0);
+    EXPECT_FALSE(ArchiveFile);
     EXPECT_FALSE(form->ComPort1.Connected());
+    EXPECT_FALSE(form->Timer_Programm.Enabled());
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("0001 record\r\n"));
+
+    // During a search: stopped as "Stop" does.
+    form->CustomItem5Click();
+    Advance(5);
+    form->close();
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(form->Timer_Rx.Enabled());
 }
