@@ -36,13 +36,14 @@ if "${namespace[@]}" sh -c "$hide_ports" 2> /dev/null; then
   "${namespace[@]}" sh -c "$hide_ports"' && cd "$1" && exec "$2"' sh "$dir" "$program"
 else
   cat >&2 << MESSAGE
-kzul: this system gives no private mount namespace ('${namespace[*]}' failed), so the
-serial ports it lists cannot be hidden from the program. The program starts anyway, in $dir,
-whose comports.txt names the simulator's terminal $pty. The program reads comports.txt only when
-the system lists no serial port: then its Port menu offers that terminal and it selects it by
-itself. Where the system lists ports of its own, the simulator cannot be reached this way.
-To pick the port by hand: start panel-sim, write the terminal path it prints as the first line
-of comports.txt in the folder you start the program from, and choose that path from the Port menu.
+kzul: this system gives no private mount namespace ('${namespace[*]}' failed), so its own serial
+ports cannot be hidden from the program. The program starts anyway, in $dir, whose comports.txt
+names the simulator's terminal $pty: when the system lists no serial port the program selects it
+by itself. Where the system lists ports of its own (ttyS0 ...), pick the simulator by hand: as
+root, lay its terminal over one of those ports,
+    mount --bind $pty /dev/ttyS0
+choose ttyS0 from Connection > Port, and afterwards undo it with
+    umount /dev/ttyS0
 MESSAGE
   (cd "$dir" && exec "$program")
 fi

@@ -143,7 +143,7 @@ std::uint8_t PutActionFrame(Image& image, std::uint16_t reg, std::uint16_t value
     return static_cast<std::uint8_t>(f + 1);
 }
 
-void LoadAutoRows(const Image& image)
+int LoadAutoRows(const Image& image)
 {
     const int zones = ZonesInModel();
     int row = 0;
@@ -157,6 +157,7 @@ void LoadAutoRows(const Image& image)
         ++row;
     }
     Data::AutoCount = static_cast<std::uint8_t>(row);
+    return image[RowTotal] - row;
 }
 
 void DecodeActivator(const Image& image, int i, int row)

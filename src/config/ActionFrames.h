@@ -29,8 +29,8 @@ std::uint8_t PutActionFrame(Image& image, std::uint16_t reg, std::uint16_t value
 
 // Rebuilds the rule table from image; the nodes and zones are already in the model. Rows whose
 // activator names no zone of the model, or whose frames are not all in the frame table, are
-// dropped. The caller has made sure that the row count fits the table.
-void LoadAutoRows(const Image& image);
+// dropped; returns how many. The caller has made sure that the row count fits the table.
+int LoadAutoRows(const Image& image);
 
 // Image row i into model row: the activator side, and the executor side from its frames.
 void DecodeActivator(const Image& image, int i, int row);

@@ -104,10 +104,21 @@ QString ZoneCaption(std::uint16_t id, const QString& zoneName)
     return (QStringLiteral("  ") + IntToStrZ(id, 4) + QStringLiteral(": ") + zoneName).left(CaptionWidth);
 }
 
+namespace {
+
+// The row operations act on the selected row; a selection left over from a larger table (the
+// rows were dropped or reloaded under it) refuses them rather than reach past the rows in use.
+bool SelectionStale(int used)
+{
+    return Data::AutoRow < 0 || Data::AutoRow >= std::max(used, 1);
+}
+
+} // namespace
+
 std::uint8_t AddAutoRow()
 {
     const int used = RulesInUse();
-    if (PickerShown() || used >= Data::MaxRules)
+    if (PickerShown() || used >= Data::MaxRules || (used > 0 && SelectionStale(used)))
         return OpRefused;
     if (used == 0) {
         Data::AutoRow = 0;
@@ -126,7 +137,7 @@ std::uint8_t AddAutoRow()
 std::uint8_t DeleteAutoRow()
 {
     const int used = RulesInUse();
-    if (PickerShown() || used == 0)
+    if (PickerShown() || used == 0 || SelectionStale(used))
         return OpRefused;
     for (auto* side : {&Data::AutoAct, &Data::AutoExe})
         std::move(side->begin() + Data::AutoRow + 1, side->begin() + used, side->begin() + Data::AutoRow);
@@ -138,7 +149,7 @@ std::uint8_t DeleteAutoRow()
 
 std::uint8_t MoveAutoRowUp()
 {
-    if (PickerShown() || Data::AutoRow == 0)
+    if (PickerShown() || Data::AutoRow == 0 || SelectionStale(RulesInUse()))
         return OpRefused;
     ExchangeRows(Data::AutoRow - 1, Data::AutoRow);
     --Data::AutoRow;
@@ -148,7 +159,7 @@ std::uint8_t MoveAutoRowUp()
 std::uint8_t MoveAutoRowDown()
 {
     // An empty table has no row to move: refused like the last row.
-    if (PickerShown() || Data::AutoRow >= RulesInUse() - 1)
+    if (PickerShown() || Data::AutoRow >= RulesInUse() - 1 || SelectionStale(RulesInUse()))
         return OpRefused;
     ExchangeRows(Data::AutoRow, Data::AutoRow + 1);
     ++Data::AutoRow;

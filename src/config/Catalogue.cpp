@@ -74,8 +74,9 @@ std::uint8_t DeviceZoneCount(std::uint8_t code)
 
 QString DeviceLabel(std::uint8_t code)
 {
+    // A type byte from outside (an image) that names no device here is shown as unknown.
     const DeviceInfo* type = FindDeviceType(code);
-    return type ? FitText(QString::fromUtf8(type->Label), LabelWidth) : QString();
+    return FitText(type ? QString::fromUtf8(type->Label) : QStringLiteral("  ??"), LabelWidth);
 }
 
 QString DevicePickerLabel(std::uint8_t code)

@@ -37,10 +37,10 @@ const DeviceInfo* FindDeviceType(std::uint8_t code);
 // Zones of a node of this type; a code outside the catalogue has none.
 std::uint8_t DeviceZoneCount(std::uint8_t code);
 
-// Node grid label, 18 characters; empty for a code outside the catalogue.
+// Node grid label, 18 characters; "  ??" for a code outside the catalogue.
 QString DeviceLabel(std::uint8_t code);
 
-// Automation node picker label; empty for a code outside the catalogue.
+// Automation node picker label; as the grid label for a code outside the catalogue.
 QString DevicePickerLabel(std::uint8_t code);
 
 // Fills node with the defaults of type at the given bus address: type, name, address, zone

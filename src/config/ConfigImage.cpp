@@ -106,8 +106,11 @@ void PutNodesAndZones(Image& image)
     Put16(image, ZoneTotal, static_cast<std::uint16_t>(z));
 }
 
+// The automation grid is shown again from its first row, also while no page draws it yet: the
+// selection must not stay on a row that is gone.
 void ShowAutoGrid()
 {
+    Data::AutoRow = 0;
     if (AutoPage.ShowAutoGrid)
         AutoPage.ShowAutoGrid(0);
 }
@@ -117,13 +120,18 @@ bool IsBlank(const Image& image)
     return std::all_of(image.begin(), image.begin() + Filler, [](std::uint8_t b) { return b == Fill; });
 }
 
-// The number of the zone's conditional number in the tables, or the zone's own id when the
-// tables give it none.
+// The zone's conditional number from the tables, marked as set, or the zone's own id when the
+// tables give it none. A stored number above 999 is no conditional number (and would wrap past
+// the mark): the zone keeps its default.
 std::uint16_t NumberOf(const Image& image, int z)
 {
-    for (int k = 0; k < Data::MaxZoneIds; ++k)
-        if (Get16(image, NumberZones + 2 * k) == z)
-            return static_cast<std::uint16_t>(Get16(image, NumberTable + 2 * k) + UserNumberBase);
+    constexpr int MaxNumber = 999;
+    for (int k = 0; k < Data::MaxZoneIds; ++k) {
+        if (Get16(image, NumberZones + 2 * k) != z)
+            continue;
+        const int number = Get16(image, NumberTable + 2 * k);
+        return static_cast<std::uint16_t>(number <= MaxNumber ? number + UserNumberBase : z);
+    }
     return static_cast<std::uint16_t>(z);
 }
 
@@ -204,7 +212,7 @@ ParseResult ParseConfigImage(const Image& image)
     RenumberZones();
     if (NodePage.ShowNodesGrid)
         NodePage.ShowNodesGrid();
-    LoadAutoRows(image);
+    const int dropped = LoadAutoRows(image);
     ShowAutoGrid();
-    return {Taken, 0};
+    return {Taken, 0, dropped};
 }

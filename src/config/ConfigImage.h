@@ -22,7 +22,8 @@ struct ParseResult {
         TooManyRows,  // more automation rows than the rule table holds
     };
     Verdict verdict = Verdict::Taken;
-    int count = 0; // the number of nodes or rows that did not fit
+    int count = 0;       // the number of nodes or rows that did not fit
+    int droppedRows = 0; // taken: automation rows left out, naming no zone or frames outside the table
 };
 
 // What the КОНФИГ.-1 page lends the image code. Until the page sets them nothing is redrawn.

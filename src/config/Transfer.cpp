@@ -73,6 +73,9 @@ QString ParseRefusal(const ParseResult& result)
     case TooManyRows:
         return QStringLiteral("   : ОШИБКА -> правил автоматики %1, больше 32: конфигурация не принята.").arg(result.count);
     case Taken:
+        if (result.droppedRows > 0)
+            return QStringLiteral("   : ОШИБКА -> правил автоматики не принято: %1 (зона или команды вне таблиц).")
+                .arg(result.droppedRows);
         break;
     }
     return {};
@@ -148,6 +151,8 @@ void EndConfigRead(TForm1& form)
     const ParseResult parsed = ParseConfigImage(ConfigImage);
     if (parsed.verdict == ParseResult::Verdict::Taken) {
         BuildConfigImage(); // the image again as this program builds it; a refusal keeps what was read
+        if (parsed.droppedRows > 0)
+            form.TeMemo1->Add(ParseRefusal(parsed));
     } else {
         form.TeMemo1->Add(ParseRefusal(parsed));
         PendingReq = 255; // no "ОК." under a configuration that was not taken
@@ -236,6 +241,8 @@ void TForm1::Load_ButtBClick()
         return;
     }
     ConfigImage = *image;
+    if (parsed.droppedRows > 0)
+        ReportToLog(*this, LogColors::Reply, ParseRefusal(parsed));
 }
 
 void TForm1::Save_ButtBClick()

@@ -115,6 +115,12 @@ TEST_F(RuleTable, RefusalsChangeNothing)
         {"first row up", 3, 0, false, MoveAutoRowUp},
         {"last row down", 3, 2, false, MoveAutoRowDown},
         {"down in an empty table", 0, 0, false, MoveAutoRowDown},
+        // A selection left behind by rows dropped or reloaded under it.
+        {"add below a stale selection", 1, 31, false, AddAutoRow},
+        {"delete a stale selection", 2, 5, false, DeleteAutoRow},
+        {"stale selection up", 2, 9, false, MoveAutoRowUp},
+        {"stale selection down", 2, 40, false, MoveAutoRowDown},
+        {"up in an empty table", 0, 3, false, MoveAutoRowUp},
     };
     for (const Case& c : cases) {
         MakeRows(c.rows, c.selected);

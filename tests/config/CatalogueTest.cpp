@@ -73,7 +73,7 @@ TEST(Catalogue, TypesMatchTheirTable)
     }
 }
 
-TEST(Catalogue, CodesOutsideTheCatalogueHaveNothing)
+TEST(Catalogue, CodesOutsideTheCatalogueHaveNoZonesAndAnUnknownLabel)
 {
     for (int code = 0; code < 256; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
@@ -81,8 +81,7 @@ TEST(Catalogue, CodesOutsideTheCatalogueHaveNothing)
         EXPECT_EQ(FindDeviceType(c) != nullptr, known) << code;
         if (!known) {
             EXPECT_EQ(DeviceZoneCount(c), 0) << code;
-            EXPECT_TRUE(DeviceLabel(c).isEmpty()) << code;
-            EXPECT_TRUE(DevicePickerLabel(c).isEmpty()) << code;
+            EXPECT_EQ(DeviceLabel(c), Filled("  ??", LabelWidth)) << code;
         }
     }
 }

@@ -31,7 +31,6 @@ protected:
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
-    static QByteArray ImageBytes() { return QByteArray(reinterpret_cast<const char*>(ConfigImage.data()), ConfigImageSize); }
 
     QTemporaryDir dir;
     QString answer; // the path the dialog gives, empty for a cancel
@@ -133,6 +132,19 @@ TEST_F(FileTest, FilesThatCannotBeTakenLeaveModelAndImage)
         EXPECT_EQ(ModelText(), model) << c.file;
         EXPECT_EQ(ImageBytes(), image) << c.file;
     }
+}
+
+TEST_F(FileTest, RowsLeftOutOfALoadedFileAreSaid)
+{
+    SampleImage();
+    QByteArray spoiled = ImageBytes();
+    spoiled[12484] = char(0xFF); // the first rule's activator names no zone
+    spoiled[12485] = char(0xFF);
+    Write(Path("rows.bin"), spoiled);
+    answer = Path("rows.bin");
+    Click("Load_ButtB");
+    EXPECT_EQ(Log(), QStringList{QStringLiteral("   : ОШИБКА -> правил автоматики не принято: 1 (зона или команды вне таблиц).")});
+    EXPECT_GT(Data::NodeCount, 0) << "the rest of the configuration is taken";
 }
 
 TEST_F(FileTest, FailedOrRefusedSaveKeepsThePreviousFile)

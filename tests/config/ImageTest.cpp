@@ -311,6 +311,20 @@ TEST_F(SmallConfig, UnknownTypesGetNoZonesAndUnnumberedZonesTheirIds)
     EXPECT_EQ(Data::Nodes[3].Zones[0].CondNum, 2);
 }
 
+TEST_F(SmallConfig, StoredNumbersAboveTheRangeAreNoNumbers)
+{
+    ASSERT_EQ(BuildConfigImage(), BuildResult::Built);
+    Image image = Data::ConfigImage;
+    const int zone = image[10787] << 8 | image[10788]; // the owner of the first number entry
+    for (const int stored : {1000, 0xFC18 /* 64536: would wrap to 0 past the mark */, 0xFFFE}) {
+        image[9763] = static_cast<std::uint8_t>(stored >> 8);
+        image[9764] = static_cast<std::uint8_t>(stored);
+        ASSERT_EQ(ParseConfigImage(image).verdict, ParseResult::Verdict::Taken);
+        ASSERT_EQ(FindZoneById(static_cast<std::uint16_t>(zone)), OpDone);
+        EXPECT_EQ(Data::Nodes[Data::FoundNode].Zones[Data::FoundZone].CondNum, zone) << stored;
+    }
+}
+
 TEST_F(SmallConfig, RowsThatNameNoZoneOrLeaveTheFrameTableAreDropped)
 {
     Rule(1, 3, 3, 4);
@@ -334,7 +348,9 @@ TEST_F(SmallConfig, RowsThatNameNoZoneOrLeaveTheFrameTableAreDropped)
     for (const Case& c : cases) {
         auto image = std::make_unique<Image>(good);
         c.spoil(*image);
-        ASSERT_EQ(ParseConfigImage(*image).verdict, ParseResult::Verdict::Taken) << c.what;
+        const ParseResult parsed = ParseConfigImage(*image);
+        ASSERT_EQ(parsed.verdict, ParseResult::Verdict::Taken) << c.what;
+        EXPECT_EQ(parsed.droppedRows, 1) << c.what;
         ASSERT_EQ(Data::AutoCount, 2) << c.what;
         EXPECT_EQ(Data::AutoAct[0].Code, 2) << c.what;
         EXPECT_EQ(Data::AutoAct[1].Code, 4) << c.what;

@@ -1,6 +1,7 @@
 // End to end: the program's serial backend against the panel-sim executable on a pseudo-terminal,
 // in real time.
 #include "SerialBackend.h"
+#include "PumpUntil.h"
 #include "SimProcess.h"
 #include "TransferFixture.h"
 
@@ -9,23 +10,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-bool WaitForIdle()
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (Data::SeqState != 0 && elapsed.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    return Data::SeqState == 0;
-}
-
-QByteArray ImageBytes()
-{
-    return QByteArray(reinterpret_cast<const char*>(Data::ConfigImage.data()), Data::ConfigImageSize);
-}
-
-} // namespace
 
 TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
 {
@@ -61,7 +45,7 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     form.ComPort1.SetPort(path);
 
     form.Load_ButtAClick();
-    ASSERT_TRUE(WaitForIdle());
+    ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 60000));
     EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : чтение конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     EXPECT_EQ(ModelText(), sample);
 
@@ -72,7 +56,7 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     Data::Nodes[Data::CurNode].Name = QStringLiteral("Выход 1").leftJustified(15);
     Rule(2, 3, Data::Nodes[Data::CurNode].Zones[0].Id, 9);
     form.Save_ButtAClick();
-    ASSERT_TRUE(WaitForIdle());
+    ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 60000));
     EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : запись конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     const QByteArray written = ImageBytes();
 

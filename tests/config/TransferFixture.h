@@ -12,6 +12,12 @@
 #include <memory>
 
 // A configuration with zones, a node without zones, user numbers, groups and rules.
+// The configuration image as the bytes a file or the panel holds.
+inline QByteArray ImageBytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(Data::ConfigImage.data()), Data::ConfigImageSize);
+}
+
 inline void SampleConfiguration()
 {
     for (int type : {1, 12, 7, 14})

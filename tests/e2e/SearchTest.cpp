@@ -13,7 +13,7 @@ TEST_F(SimLineTest, SearchFindsThePanelAtItsAddress)
     Start({"--address", "5"});
     form->DelayItems[0]->trigger(); // 100 ms a silent address
     form->CustomItem5Click();
-    ASSERT_TRUE(PumpUntil([] { return SeqState == 0; })) << Log().join('\n').toStdString();
+    ASSERT_TRUE(PumpUntil([] { return SeqState == 0; }, kLimitMs)) << Log().join('\n').toStdString();
 
     EXPECT_EQ(DevAddr, 5);
     EXPECT_EQ(form->TeSpinEdit1->Value(), 5);

@@ -32,18 +32,7 @@ void SimLineTest::TearDown()
     SystemPortsHook = nullptr;
 }
 
-bool SimLineTest::PumpUntil(const std::function<bool()>& done, int limitMs)
-{
-    QTimer wake; // the loop waits for events; this one makes sure done() is looked at often
-    wake.start(5);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!done() && elapsed.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    return done();
-}
-
 bool SimLineTest::AwaitResult()
 {
-    return PumpUntil([this] { return Log().last().startsWith(QStringLiteral("   : ")); });
+    return PumpUntil([this] { return Log().last().startsWith(QStringLiteral("   : ")); }, kLimitMs);
 }

@@ -3,6 +3,7 @@
 // pseudo-terminal. Tests pump the event loop until a condition holds or a generous limit passes;
 // they never assert how long anything took.
 #include "PrintQString.h"
+#include "PumpUntil.h"
 #include "SimProcess.h"
 #include "TForm1.h"
 
@@ -21,8 +22,6 @@ protected:
     void Start(std::vector<std::string> args);
     void TearDown() override;
 
-    // Runs the event loop until done() holds or limitMs has passed; returns done().
-    static bool PumpUntil(const std::function<bool()>& done, int limitMs = kLimitMs);
     // Waits for the result line that closes the exchange under way.
     bool AwaitResult();
     QStringList Log() const { return form->TeMemo1->Lines(); }

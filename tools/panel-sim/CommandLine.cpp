@@ -15,6 +15,7 @@ Options:
   --address N      bus address, 1..247 (default 247)
   --baud N         pace replies as a line at N baud would, 10 bits a byte (default: no pacing)
   --config FILE    configuration memory to start from: a 45952-byte image file
+                   (default: blank memory, all 0xFF, as a panel never configured)
   --dump FILE      write the configuration memory (45952 bytes) to FILE on exit
   --archive N      records in the event archive at start (default 0; more than 1500 wrap)
   --event-rate R   new archive records a second, for the monitor (default 0)

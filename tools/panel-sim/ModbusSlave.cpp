@@ -34,8 +34,8 @@ std::string RegisterText(std::uint16_t first, std::uint16_t count)
 ModbusSlave::ModbusSlave(std::uint8_t address, Bytes config, std::chrono::sys_seconds clockStart)
     : params_(address, clockStart, archive_), config_(std::move(config))
 {
-    if (config_.empty())
-        config_.assign(kConfigSize, 0);
+    if (config_.empty()) // a panel never configured: its memory is erased flash
+        config_.assign(kConfigSize, 0xFF);
     if (config_.size() != kConfigSize)
         throw std::invalid_argument("a configuration memory image is " + std::to_string(kConfigSize) + " bytes, not "
                                     + std::to_string(config_.size()));

@@ -22,7 +22,7 @@ namespace sim {
 
 struct SimOptions {
     std::uint8_t address = 247;
-    Bytes config;           // configuration memory to start from (45952 bytes); empty: all zero
+    Bytes config;           // configuration memory to start from (45952 bytes); empty: blank (0xFF)
     int archiveRecords = 0; // records in the archive at the start
     double eventRate = 0;   // new archive records a second
     bool boot = false;      // start in the boot loader
