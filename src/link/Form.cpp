@@ -62,10 +62,15 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 
     Dispatch::Register(0x03, 254, [this] { PendingReq = OnSearchReply(); });
 
+    const Command baudClicks[] = {&TForm1::BR_1200Click,  &TForm1::BR_2400Click,  &TForm1::BR_4800Click,
+                                  &TForm1::BR_9600Click,  &TForm1::BR_14400Click, &TForm1::BR_19200Click,
+                                  &TForm1::BR_38400Click, &TForm1::BR_57600Click};
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
-        connect(BaudItems[i], &QAction::triggered, this, [this, i] { SelectBaud(static_cast<int>(i)); });
+        connect(BaudItems[i], &QAction::triggered, this, baudClicks[i]);
+    const Command delayClicks[] = {&TForm1::CustomItem7Click,  &TForm1::CustomItem8Click,  &TForm1::CustomItem9Click,
+                                   &TForm1::CustomItem10Click, &TForm1::CustomItem11Click, &TForm1::CustomItem12Click};
     for (std::size_t i = 0; i < DelayItems.size(); ++i)
-        connect(DelayItems[i], &QAction::triggered, this, [this, i] { SelectDelay(static_cast<int>(i)); });
+        connect(DelayItems[i], &QAction::triggered, this, delayClicks[i]);
     connect(CustomItem5, &QAction::triggered, this, &TForm1::CustomItem5Click);
     connect(TeSpinEdit1, &SpinEdit::Change, this, &TForm1::TeSpinEdit1Change);
     connect(TeSpinEdit1, &SpinEdit::EnterPressed, this, &TForm1::TeSpinEdit1KeyPress);

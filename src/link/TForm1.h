@@ -110,14 +110,28 @@ public:
 
     // Device search.
     void CustomItem5Click();
-    void SelectDelay(int index); // the Delay item of index is clicked
+    void SelectDelay(int index); // the Delay item of index (100 .. 350 ms) is clicked
+    void CustomItem7Click() { SelectDelay(0); }
+    void CustomItem8Click() { SelectDelay(1); }
+    void CustomItem9Click() { SelectDelay(2); }
+    void CustomItem10Click() { SelectDelay(3); }
+    void CustomItem11Click() { SelectDelay(4); }
+    void CustomItem12Click() { SelectDelay(5); }
     std::uint8_t OnSearchReply();
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
 
     // Speed items.
     void UncheckBaudItems();
-    void SelectBaud(int index); // the speed item of index is clicked
+    void SelectBaud(int index); // the speed item of index (BaudIndex) is clicked
+    void BR_1200Click() { SelectBaud(0); }
+    void BR_2400Click() { SelectBaud(1); }
+    void BR_4800Click() { SelectBaud(2); }
+    void BR_9600Click() { SelectBaud(3); }
+    void BR_14400Click() { SelectBaud(4); }
+    void BR_19200Click() { SelectBaud(5); }
+    void BR_38400Click() { SelectBaud(6); }
+    void BR_57600Click() { SelectBaud(7); }
 
     // Reply reception and the reply cycle.
     void ComPort1RxChar(const QByteArray& bytes);
