@@ -10,7 +10,7 @@
 #include "SerialBackend.h"
 #include "SimProcess.h"
 #include "TForm1.h"
-#include "Transfer.h"
+#include "Wiring.h"
 
 #include <QApplication>
 #include <QEventLoop>
@@ -108,12 +108,11 @@ void ConfigRead(benchmark::State& state)
     }
 
     Data::Init();
-    Dispatch::Clear();
     bool asked = false;
     MessageBox::AnswerHook = [&asked](const QString&) { return asked = true, false; };
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    SetUpConfigTransfer(form);
+    WireProgram(form);
     form.ComPort1.SetPort(QString::fromStdString(path));
 
     // The page row as the program has it, and the loop ends with the job.

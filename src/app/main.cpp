@@ -2,7 +2,7 @@
 #include "FormSetup.h"
 #include "SerialBackend.h"
 #include "TForm1.h"
-#include "Transfer.h"
+#include "Wiring.h"
 
 #include <QApplication>
 
@@ -12,7 +12,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    SetUpConfigTransfer(form);
+    WireProgram(form);
     form.show();
     return app.exec();
 }

@@ -5,6 +5,7 @@
 #include "ConfigImage.h"
 #include "Data.h"
 #include "Dispatch.h"
+#include "Jobs.h"
 #include "Net.h"
 #include "TForm1.h"
 
@@ -24,9 +25,8 @@ using namespace Data;
 
 namespace {
 
-constexpr std::uint8_t ReadingPages = 1;
-constexpr std::uint8_t WritingPages = 2;
-constexpr std::uint8_t ClosingWrite = 3;
+constexpr std::uint16_t ConfigPages = 0x0F00; // register of page 0
+constexpr int PageRegisters = 96;
 constexpr std::uint8_t PageStep = 3;    // StepIndex counts 64-byte units; a page is 192 bytes
 constexpr std::uint8_t LastPage = 201;  // page 67
 constexpr int PageBytes = 192;
@@ -113,14 +113,16 @@ void StartPageJob(TForm1& form, std::uint8_t state, int progressEnd, const QStri
     form.TeMemo2->show();
 }
 
-// A page counts only when its reply has the length the request awaited; any other length is
-// rejected, and so counted as a link error while the page is asked or sent again.
-bool PageReplyTaken()
+// A page counts only when its reply has the length the request awaited, and a page write's echo
+// only when it repeats the page's register and quantity; anything else is rejected, and so
+// counted as a link error while the page is asked or sent again.
+bool PageReplyTaken(bool echo)
 {
-    if (RxCount == RxExpected)
-        return true;
-    PendingReq = 255;
-    return false;
+    const bool taken = RxCount == RxExpected
+        && (!echo || (IoBuf[2] == 0x0F && IoBuf[3] == StepIndex && IoBuf[4] == 0x00 && IoBuf[5] == 0x01));
+    if (!taken)
+        PendingReq = Awaited::Rejected;
+    return taken;
 }
 
 // Advances to the next page; true after the last one.
@@ -139,15 +141,7 @@ bool NextPage(TForm1& form)
 
 void EndConfigRead(TForm1& form)
 {
-    SeqState = 0;
-    form.UpdateStatusBar();
-    form.TeProgressBar1->hide();
-    form.TeMemo1->Clear();
-    form.TeMemo1->Add(ReadLine);
-    if (!ImageCrcMatches(ConfigImage)) {
-        form.TeMemo1->Clear();
-        form.TeMemo1->Add(ReadLine + QStringLiteral("  ошибка CRC."));
-    }
+    form.EndJob({ImageCrcMatches(ConfigImage) ? ReadLine : ReadLine + QStringLiteral("  ошибка CRC.")});
     const ParseResult parsed = ParseConfigImage(ConfigImage);
     if (parsed.verdict == ParseResult::Verdict::Taken) {
         BuildConfigImage(); // the image again as this program builds it; a refusal keeps what was read
@@ -155,10 +149,42 @@ void EndConfigRead(TForm1& form)
             form.TeMemo1->Add(ParseRefusal(parsed));
     } else {
         form.TeMemo1->Add(ParseRefusal(parsed));
-        PendingReq = 255; // no "ОК." under a configuration that was not taken
+        PendingReq = Awaited::Rejected; // no "ОК." under a configuration that was not taken
     }
-    form.TeMemo2->hide();
-    form.TeMemo1->show();
+}
+
+// The echo of the closing write ends the configuration write.
+void EndConfigWrite(TForm1& form)
+{
+    form.EndJob({WriteLine});
+}
+
+void SendPageRead()
+{
+    SendReadRegisters(static_cast<std::uint16_t>(ConfigPages + StepIndex), PageRegisters, Form1->TeMemo1);
+}
+
+void RegisterTransferJobs(TForm1& form)
+{
+    const QString noAnswer = QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.");
+    Jobs::Job read{.kind = ErrorKind::ConfigRead,
+                   .timeoutKind = ErrorKind::ConfigRead,
+                   .giveUp = {10, QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> "), {ReadLine, noAnswer}},
+                   .searchMayInterrupt = false};
+    read.steps = {{State::ConfigRead, Awaited::ConfigPage, true, SendPageRead}};
+    Jobs::Register(std::move(read));
+
+    Jobs::Job write{.kind = ErrorKind::ConfigWrite,
+                    .timeoutKind = ErrorKind::ConfigWrite,
+                    .giveUp = {10, QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> "), {WriteLine, noAnswer}},
+                    .searchMayInterrupt = false};
+    write.steps = {{State::ConfigWrite, Awaited::ConfigPageEcho, true, [] { SendConfigPage(StepIndex); }},
+                   {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(0xFFFF, 0, Form1->TeMemo1); }}};
+    Jobs::Register(std::move(write));
+
+    Dispatch::Register(0x03, Awaited::ConfigPage, [&form] { form.OnConfigPageRead(); });
+    Dispatch::Register(0x10, Awaited::ConfigPageEcho, [&form] { form.OnConfigPageWritten(); });
+    Dispatch::Register(0x06, Awaited::ConfigCloseEcho, [&form] { EndConfigWrite(form); });
 }
 
 } // namespace
@@ -169,12 +195,12 @@ void TForm1::Load_ButtAClick()
         return;
     HideDeviceBox();
     ErrCount = 0;
-    StartPageJob(*this, ReadingPages, ProgressEnd, ReadLine);
+    StartPageJob(*this, State::ConfigRead, ProgressEnd, ReadLine);
 }
 
 void TForm1::OnConfigPageRead()
 {
-    if (!PageReplyTaken())
+    if (!PageReplyTaken(false))
         return;
     StorePageToImage(StepIndex);
     if (NextPage(*this))
@@ -199,16 +225,15 @@ void TForm1::Save_ButtAClick()
         TeMemo2->show();
         return;
     }
-    RxExpected = 8; // the echo of a page write
-    StartPageJob(*this, WritingPages, ProgressEnd - 1, WriteLine);
+    StartPageJob(*this, State::ConfigWrite, ProgressEnd - 1, WriteLine);
 }
 
 void TForm1::OnConfigPageWritten()
 {
-    if (!PageReplyTaken())
+    if (!PageReplyTaken(true))
         return;
     if (NextPage(*this))
-        SeqState = ClosingWrite;
+        SeqState = State::ConfigClose;
 }
 
 void TForm1::Load_ButtBClick()
@@ -266,8 +291,7 @@ void TForm1::Save_ButtBClick()
 
 void SetUpConfigTransfer(TForm1& form)
 {
-    Dispatch::Register(0x03, 20, [&form] { form.OnConfigPageRead(); });
-    Dispatch::Register(0x10, 21, [&form] { form.OnConfigPageWritten(); });
+    RegisterTransferJobs(form);
 
     auto* bar = form.findChild<QToolBar*>(QStringLiteral("TeToolBar1"));
     if (!bar)

@@ -2,6 +2,7 @@
 
 #include "Crc.h"
 #include "Data.h"
+#include "Jobs.h"
 #include "Net.h"
 #include "TForm1.h"
 
@@ -17,31 +18,14 @@ constexpr int FlashBlocks = 120;
 constexpr int LongTimeoutMs = 1000;
 constexpr int EepromTimeoutMs = 500;
 
-void ShowDownloadEnd(const QString& second)
-{
-    Form1->TeProgressBar1->hide();
-    Form1->TeMemo1->SetColor(LogColors::Reply);
-    Form1->TeMemo1->Clear();
-    Form1->TeMemo1->Add(QStringLiteral("   : firmware upgrade..."));
-    Form1->TeMemo1->Add(second);
-}
-
 void SendBootFrame(int n, int timeoutMs)
 {
-    ComPort& port = Form1->ComPort1;
-    if (!port.Open() || !port.Write(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), n))) {
-        SeqState = 0; // before the status update, so the port leaves the download's speed
-        Form1->UpdateStatusBar();
-        ShowDownloadEnd(QStringLiteral("   : ОСТАНОВЛЕНО - ОШИБКА ОТКРЫТИЯ ПОРТА ") + port.Port());
-        Form1->TeMemo1->show();
-        Form1->TeMemo2->hide();
-        Form1->PortFailed();
-        return;
-    }
-    RxCount = 0;
-    RxExpected = 2;
-    StartReplyTimer(timeoutMs);
+    // Boot frames have no log lines; the acknowledgement is two bytes.
+    if (WriteFrame(IoBuf.data(), n, 2))
+        StartReplyTimer(timeoutMs);
 }
+
+const QString UpgradeLine = QStringLiteral("   : firmware upgrade...");
 
 } // namespace
 
@@ -85,26 +69,36 @@ void SendBootStep()
 
 std::uint8_t OnBootAck()
 {
-    if (PendingReq != 200 || RxCount != RxExpected || IoBuf[0] != 0x07 || IoBuf[1] != 0xA5)
+    if (PendingReq != Awaited::BootAck || RxCount != RxExpected || IoBuf[0] != 0x07 || IoBuf[1] != 0xA5)
         return 0;
     ++StepIndex;
     ErrCount = 0;
     if (StepIndex < FlashBlocks + 2 + EepromBlocks) {
         Form1->TeProgressBar1->SetPosition(StepIndex);
         SendBootStep();
-        PendingReq = 200;
+        PendingReq = Awaited::BootAck;
         RxCount = 0;
         return 255;
     }
     RxCount = 0;
-    SeqState = 0;
     PendingReq = 0;
-    Form1->UpdateStatusBar();
-    ShowDownloadEnd(QStringLiteral("   : OK."));
-    Form1->TeMemo1->Add(QStringLiteral("   : Активный интерфейс -> RS-485(1)."));
-    Form1->TeMemo1->Add(QStringLiteral("   : Порт ") + Form1->ComPort1.Port() + QStringLiteral(" больше недоступен."));
-    Form1->TeMemo1->show();
-    Form1->TeMemo2->hide();
-    Form1->ComPort1.Close();
+    TForm1& form = *Form1;
+    form.EndJob({UpgradeLine, QStringLiteral("   : OK."), QStringLiteral("   : Активный интерфейс -> RS-485(1)."),
+                 QStringLiteral("   : Порт ") + form.ComPort1.Port() + QStringLiteral(" больше недоступен.")});
     return 255;
+}
+
+void RegisterFirmwareJob()
+{
+    Jobs::Job job{.kind = ErrorKind::Firmware, .timeoutKind = ErrorKind::Firmware, .searchMayInterrupt = false};
+    job.giveUp = {5, QStringLiteral("UPGRADE PROCESS : ОШИБКИ -> "),
+                  {UpgradeLine, QStringLiteral("   : ERROR: Нет ответа от пульта."),
+                   QStringLiteral("   : ? -> Перезапустить пульт в режиме загрузчика;"),
+                   QStringLiteral("   :   -> Проверить настройки COM порта;")}};
+    // The sequencer only repeats a frame after an error; acknowledgements send the next one.
+    job.steps = {{State::Firmware, Awaited::BootAck, true, SendBootStep}};
+    job.sendFailed = [](const QString& port) {
+        return QStringList{UpgradeLine, QStringLiteral("   : ОСТАНОВЛЕНО - ОШИБКА ОТКРЫТИЯ ПОРТА ") + port};
+    };
+    Jobs::Register(std::move(job));
 }

@@ -10,3 +10,5 @@ void SendBootStep();
 // Takes an awaited acknowledgement (07 A5) and sends the next frame or ends the download:
 // 255 when taken, 0 when the reply is not one.
 std::uint8_t OnBootAck();
+// Registers the download as a job of the sequencer.
+void RegisterFirmwareJob();

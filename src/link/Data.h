@@ -24,75 +24,89 @@ constexpr int MaxZoneIds = 512;
 constexpr int FlashSize = 61440;
 constexpr int EepromSize = 2048;
 
-// Exchange engine.
-inline std::array<byte, IoBufSize> IoBuf{};
-inline i32 RxCount = 0;
-inline byte RxExpected = 0;
-inline i32 ErrCount = 0;
-inline byte SeqState = 0;
-inline byte StepIndex = 0;
-inline byte PendingReq = 0;
-inline byte ParamSync = 0;
-inline byte Deferred = 0;
-inline byte DevAddr = 0;
-inline byte BaudIndex = 0;
-inline u16 SearchDelay = 0;
+using IoBufArray = std::array<byte, IoBufSize>;
+using ConfigImageArray = std::array<byte, ConfigImageSize>;
+using ZoneIdArray = std::array<u16, MaxZoneIds>;
+using NodeArray = std::array<NodeRecord, MaxNodes>;
+using RuleArray = std::array<AutoRecord, MaxRules>;
+using GroupNameArray = std::array<QString, 10>;
+using EventCodeArray = std::array<byte, 10>;
+using ArchiveFileHandle = std::unique_ptr<QFile>;
+using FlashImageArray = std::array<byte, FlashSize>;
+using EepromImageArray = std::array<byte, EepromSize>;
 
-// Configuration model.
-inline std::array<byte, ConfigImageSize> ConfigImage{};
-inline std::array<u16, MaxZoneIds> ZoneNumKeys{};
-inline std::array<u16, MaxZoneIds> ZoneNumIds{};
-inline std::array<NodeRecord, MaxNodes> Nodes{};
-inline byte NodeCount = 0;
-inline std::array<AutoRecord, MaxRules> AutoAct{};
-inline std::array<AutoRecord, MaxRules> AutoExe{};
-inline byte AutoCount = 0;
-inline std::array<QString, 10> GroupNames{};
+// Every shared variable with its start-of-run value, stated once: the declarations below and
+// Init() are both made from this list. An empty value is the type's zero.
+#define KZUL_SHARED_STATE(X)                                                                  \
+    /* Exchange engine. */                                                                    \
+    X(IoBufArray, IoBuf, )                                                                   \
+    X(i32, RxCount, 0)                                                                        \
+    X(byte, RxExpected, 0)                                                                    \
+    X(i32, ErrCount, 0)                                                                       \
+    X(byte, SeqState, 0)                                                                      \
+    X(byte, StepIndex, 0)                                                                     \
+    X(byte, PendingReq, 0)                                                                    \
+    X(byte, ParamSync, 0)                                                                     \
+    X(byte, Deferred, 0)                                                                      \
+    X(byte, DevAddr, 0)                                                                       \
+    X(byte, BaudIndex, 0)                                                                     \
+    X(u16, SearchDelay, 150)                                                                  \
+    /* Configuration model. */                                                                \
+    X(ConfigImageArray, ConfigImage, )                                                              \
+    X(ZoneIdArray, ZoneNumKeys, )                                                             \
+    X(ZoneIdArray, ZoneNumIds, )                                                              \
+    X(NodeArray, Nodes, )                                                                     \
+    X(byte, NodeCount, 0)                                                                     \
+    X(RuleArray, AutoAct, )                                                                    \
+    X(RuleArray, AutoExe, )                                                                    \
+    X(byte, AutoCount, 0)                                                                     \
+    X(GroupNameArray, GroupNames, )                                                           \
+    /* Editor selection state. */                                                             \
+    X(i32, CurNode, 0)                                                                        \
+    X(i32, CurZone, 0)                                                                        \
+    X(i32, GroupRow, 0)                                                                       \
+    X(i32, SavedCurNode, 0)                                                                   \
+    X(i32, SavedCurZone, 0)                                                                   \
+    X(i32, AutoRow, 0)                                                                        \
+    X(i32, SavedAutoRow, 0)                                                                   \
+    X(byte, AutoEdit, 0)                                                                      \
+    X(byte, AutoCol, 0)                                                                       \
+    X(i32, PickNode, 0)                                                                       \
+    X(i32, PickZone, 0)                                                                       \
+    X(i32, FoundNode, 0)                                                                      \
+    X(i32, FoundZone, 0)                                                                      \
+    X(i32, CfgCol, 0)                                                                         \
+    X(i32, ZoneRow, 0)                                                                        \
+    X(EventCodeArray, EventCodes, )                                                                 \
+    X(byte, EditKind, 0)                                                                      \
+    X(byte, AddrEditKind, 0)                                                                  \
+    X(byte, ZoneFlash, 0)                                                                     \
+    X(byte, ZoneHilite, 0)                                                                    \
+    /* Archive and monitor cursors. */                                                        \
+    X(i32, ArchReg, 0)                                                                        \
+    X(i32, ArchHead, 0)                                                                       \
+    X(i32, ArchTail, 0)                                                                       \
+    X(i32, ArchLeft, 0)                                                                       \
+    X(ArchiveFileHandle, ArchiveFile, ) /* the archive text file while a download runs */            \
+    X(i32, ArchSerial, 0)                                                                     \
+    X(byte, ArchToFile, 0)                                                                    \
+    X(byte, ArchLast15, 0)                                                                    \
+    X(u16, ArchNo, 0)                                                                         \
+    X(u16, MonReg, 0)                                                                         \
+    /* Parameter pages. */                                                                    \
+    X(SavedWriteRecord, SavedWrite, )                                                         \
+    /* Firmware images. */                                                                    \
+    X(u16, FirmwareCrc, 0)                                                                    \
+    X(FlashImageArray, FlashImage, )                                                               \
+    X(EepromImageArray, EepromImage, )                                                             \
+    X(u16, EepromBlocks, 0)
 
-// Editor selection state.
-inline i32 CurNode = 0;
-inline i32 CurZone = 0;
-inline i32 GroupRow = 0;
-inline i32 SavedCurNode = 0;
-inline i32 SavedCurZone = 0;
-inline i32 AutoRow = 0;
-inline i32 SavedAutoRow = 0;
-inline byte AutoEdit = 0;
-inline byte AutoCol = 0;
-inline i32 PickNode = 0;
-inline i32 PickZone = 0;
-inline i32 FoundNode = 0;
-inline i32 FoundZone = 0;
-inline i32 CfgCol = 0;
-inline i32 ZoneRow = 0;
-inline std::array<byte, 10> EventCodes{};
-inline byte EditKind = 0;
-inline byte AddrEditKind = 0;
-inline byte ZoneFlash = 0;
-inline byte ZoneHilite = 0;
+#define KZUL_DECLARE(type, name, value) inline type name{value};
+KZUL_SHARED_STATE(KZUL_DECLARE)
+#undef KZUL_DECLARE
 
-// Archive and monitor cursors.
-inline i32 ArchReg = 0;
-inline i32 ArchHead = 0;
-inline i32 ArchTail = 0;
-inline i32 ArchLeft = 0;
-inline std::unique_ptr<QFile> ArchiveFile; // the archive text file while a download runs
-inline i32 ArchSerial = 0;
-inline byte ArchToFile = 0;
-inline byte ArchLast15 = 0;
-inline u16 ArchNo = 0;
-inline u16 MonReg = 0;
-
-// Parameter pages.
-inline SavedWriteRecord SavedWrite{};
-
-// Firmware images.
-inline u16 FirmwareCrc = 0;
-inline std::array<byte, FlashSize> FlashImage{};
-inline std::array<byte, EepromSize> EepromImage{};
-inline u16 EepromBlocks = 0;
-
-// Puts every variable back to its start-of-run value (the module initialisation).
+// Puts every variable back to its start-of-run value (the module initialisation); an open
+// archive text file is closed first, keeping what was written.
 void Init();
 
 // Closes the archive text file, keeping what was written.

@@ -9,11 +9,6 @@ std::map<std::pair<std::uint8_t, std::uint8_t>, Dispatch::Handler>& Rows()
     static std::map<std::pair<std::uint8_t, std::uint8_t>, Dispatch::Handler> rows;
     return rows;
 }
-std::map<std::uint8_t, Dispatch::Handler>& JobEnds()
-{
-    static std::map<std::uint8_t, Dispatch::Handler> ends;
-    return ends;
-}
 } // namespace
 
 void Dispatch::Register(std::uint8_t function, std::uint8_t pending, Handler handler)
@@ -27,19 +22,7 @@ const Dispatch::Handler* Dispatch::Find(std::uint8_t function, std::uint8_t pend
     return it == Rows().end() ? nullptr : &it->second;
 }
 
-void Dispatch::RegisterJobEnd(std::uint8_t seqState, Handler restore)
-{
-    JobEnds()[seqState] = std::move(restore);
-}
-
-const Dispatch::Handler* Dispatch::FindJobEnd(std::uint8_t seqState)
-{
-    auto it = JobEnds().find(seqState);
-    return it == JobEnds().end() ? nullptr : &it->second;
-}
-
 void Dispatch::Clear()
 {
     Rows().clear();
-    JobEnds().clear();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The reply dispatch table and the job hooks. Each subsystem registers the rows it owns at
-// start-up, so the exchange engine needs no knowledge of the subsystems above it.
+// The reply dispatch table. Each subsystem registers the rows it owns at start-up, so the
+// exchange engine needs no knowledge of the subsystems above it.
 #include <cstdint>
 #include <functional>
 
@@ -12,11 +12,6 @@ using Handler = std::function<void()>;
 // rejects its reply sets PendingReq to 255.
 void Register(std::uint8_t function, std::uint8_t pending, Handler handler);
 const Handler* Find(std::uint8_t function, std::uint8_t pending);
-
-// Restores the owner's controls when a job of this SeqState ends early because its request
-// could not be sent.
-void RegisterJobEnd(std::uint8_t seqState, Handler restore);
-const Handler* FindJobEnd(std::uint8_t seqState);
 
 void Clear();
 

@@ -1,5 +1,8 @@
 #include "Data.h"
+#include "Boot.h"
 #include "Dispatch.h"
+#include "Jobs.h"
+#include "Net.h"
 #include "IntToStrZ.h"
 #include "ReplyCycle.h"
 #include "Speeds.h"
@@ -48,6 +51,8 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     Bind();
 
     Timer_Rx.OnTimer = [this] { Timer_RxTimer(); };
+    ComPort1.OnFrameOut = RestartReplyTimer;
+    ComPort1.OnWriteFailed = [this] { SendFailed(); };
     Timer_Programm.OnTimer = [this] { Timer_ProgrammTimer(); };
     Timer_Wait.OnTimer = [this] { RunParked(); };
     PortFailTimer.OnTimer = [this] { AfterPortFailure(); };
@@ -55,12 +60,6 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     ComPort1.SetPort(QStringLiteral("COM1"));
     ComPort1.ReadLength = [] { return static_cast<int>(RxExpected); };
     ComPort1.OnRxChar = [this](const QByteArray& bytes) { ComPort1RxChar(bytes); };
-
-    Dispatch::Register(0x06, 1, [this] { OnAddressWritten(); });
-    Dispatch::Register(0x06, 2, [this] { OnBaudWritten(); });
-    Dispatch::Register(0x06, 22, EndConfigWrite);
-
-    Dispatch::Register(0x03, 254, [this] { PendingReq = OnSearchReply(); });
 
     const Command baudClicks[] = {&TForm1::BR_1200Click,  &TForm1::BR_2400Click,  &TForm1::BR_4800Click,
                                   &TForm1::BR_9600Click,  &TForm1::BR_14400Click, &TForm1::BR_19200Click,
@@ -83,9 +82,27 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 
 TForm1::~TForm1()
 {
-    Dispatch::Clear(); // its rows call into this window
+    // Everything bound to this window goes with it: the dispatch rows and jobs call into it.
+    for (auto it = teardowns_.rbegin(); it != teardowns_.rend(); ++it)
+        (*it)();
+    Dispatch::Clear();
+    Jobs::Clear();
     if (Form1 == this)
         Form1 = nullptr;
+}
+
+void TForm1::AddTeardown(std::function<void()> undo)
+{
+    teardowns_.push_back(std::move(undo));
+}
+
+void TForm1::WireLink()
+{
+    Dispatch::Register(0x06, Awaited::AddressWrite, [this] { OnAddressWritten(); });
+    Dispatch::Register(0x06, Awaited::BaudWrite, [this] { OnBaudWritten(); });
+    Dispatch::Register(0x03, Awaited::SearchPoll, [this] { PendingReq = OnSearchReply(); });
+    RegisterSearchJob();
+    RegisterFirmwareJob();
 }
 
 void TForm1::Bind()

@@ -3,6 +3,7 @@
 #include "Crc.h"
 #include "Data.h"
 #include "HexRows.h"
+#include "Jobs.h"
 #include "TForm1.h"
 
 #include <QComboBox>
@@ -20,13 +21,28 @@ constexpr int PageTimeoutMs = 500;
 
 } // namespace
 
+namespace {
+int armedTimeoutMs = 0;
+}
+
 void StartReplyTimer(int intervalMs)
 {
     // The reply time-out counts from the end of this write, also when an earlier request's
-    // timer is still running.
+    // timer is still running; a frame that waits for the line counts it once it is out.
+    armedTimeoutMs = intervalMs;
     Form1->Timer_Rx.SetEnabled(false);
-    Form1->Timer_Rx.SetInterval(intervalMs);
+    Form1->Timer_Rx.SetInterval(Form1->ComPort1.HoldRemainingMs() + intervalMs);
     Form1->Timer_Rx.SetEnabled(true);
+}
+
+void RestartReplyTimer()
+{
+    StartReplyTimer(armedTimeoutMs);
+}
+
+int ArmedReplyTimeoutMs()
+{
+    return armedTimeoutMs;
 }
 
 namespace {
@@ -61,20 +77,22 @@ void LogRequest(LogPane* log, const std::uint8_t* frame, int n)
     log->Add(QStringLiteral("RX :"));
 }
 
-bool WriteFrame(const std::uint8_t* frame, int n)
+bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected)
 {
+    // The reply length belongs to the request: set before the write, so that no answer can be
+    // read against the length of the request before.
+    RxExpected = expected;
+    RxCount = 0;
     ComPort& port = Form1->ComPort1;
     if (port.Open() && port.Write(QByteArray(reinterpret_cast<const char*>(frame), n)))
         return true;
-    Form1->TeMemo1->SetColor(LogColors::Reply);
-    Form1->TeMemo1->Add(QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА ") + port.Port());
-    Form1->PortFailed();
+    Form1->SendFailed();
     return false;
 }
 
 int ReadTimeoutMs()
 {
-    if (SeqState == 254)
+    if (SeqState == State::Search)
         return SearchDelay;
     switch (BaudIndex) {
     case 0: return 3000;
@@ -91,10 +109,8 @@ void SendShortRequest(std::uint8_t function, std::uint16_t a, std::uint16_t b, L
     BuildShortRequest(function, a, b);
     BeginRequestLog(log);
     LogRequest(log, IoBuf.data(), 8);
-    if (!WriteFrame(IoBuf.data(), 8))
-        return;
-    RxExpected = expected;
-    StartReplyTimer(timeoutMs);
+    if (WriteFrame(IoBuf.data(), 8, expected))
+        StartReplyTimer(timeoutMs);
 }
 
 void SendWriteRegister(std::uint16_t reg, std::uint16_t value, LogPane* log)
@@ -107,16 +123,19 @@ void SendReadRegisters(std::uint16_t first, std::uint16_t count, LogPane* log)
     SendShortRequest(0x03, first, count, log, static_cast<std::uint8_t>(2 * count + 5), ReadTimeoutMs());
 }
 
-void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint16_t interval, LogPane* log)
+void SendReadRecords(std::uint16_t first, std::uint16_t count, LogPane* log)
+{
+    SendShortRequest(0x03, first, count, log, static_cast<std::uint8_t>(12 * count + 5), ReadTimeoutMs());
+}
+
+void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::uint16_t interval, LogPane* log)
 {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.constData());
     n = static_cast<std::uint8_t>(std::min<qsizetype>(n, frame.size()));
     BeginRequestLog(log);
     LogRequest(log, bytes, n);
-    if (!WriteFrame(bytes, n))
-        return;
-    RxCount = 0;
-    StartReplyTimer(interval != 0 ? interval : Form1->Timer_Rx.Interval());
+    if (WriteFrame(bytes, n, expected))
+        StartReplyTimer(interval != 0 ? interval : ArmedReplyTimeoutMs());
 }
 
 void SendClockFromPc()
@@ -140,7 +159,7 @@ void SendClockFromPc()
         IoBuf[8 + 2 * i] = static_cast<std::uint8_t>(fields[i]);
     }
     AppendCrc(IoBuf.data(), 19);
-    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, ClockTimeoutMs, Form1->TeMemo1);
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, 8, ClockTimeoutMs, Form1->TeMemo1);
 }
 
 void SendConfigPage(std::uint8_t k)
@@ -154,6 +173,5 @@ void SendConfigPage(std::uint8_t k)
     IoBuf[6] = 0xC0;
     std::copy_n(ConfigImage.begin() + 64 * k, 192, IoBuf.begin() + 7);
     AppendCrc(IoBuf.data(), 199);
-    RxExpected = 8;
-    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 201, PageTimeoutMs, Form1->TeMemo1);
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 201, 8, PageTimeoutMs, Form1->TeMemo1);
 }

@@ -5,7 +5,7 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "HexRows.h"
-#include "JobKinds.h"
+#include "Jobs.h"
 #include "Net.h"
 #include "TForm1.h"
 
@@ -20,12 +20,8 @@ const QString ExceptionLine = QStringLiteral("   : ОШИБКА.");
 
 bool PortStaysOpen(std::uint8_t state)
 {
-    switch (state) {
-    case 1: case 2: case 4: case 5: case 6: case 7: case 250: case 254:
-        return true;
-    default:
-        return false;
-    }
+    const Jobs::Step* step = Jobs::StepOf(state);
+    return step && step->portStaysOpen;
 }
 
 bool IsException(std::uint8_t function)
@@ -41,17 +37,6 @@ bool Malformed()
 }
 
 } // namespace
-
-void EndConfigWrite()
-{
-    SeqState = 0;
-    Form1->UpdateStatusBar();
-    Form1->TeProgressBar1->hide();
-    Form1->TeMemo1->Clear();
-    Form1->TeMemo1->Add(QStringLiteral("   : запись конфигурации пульта..."));
-    Form1->TeMemo2->hide();
-    Form1->TeMemo1->show();
-}
 
 bool CheckReplyCrc()
 {
@@ -74,19 +59,19 @@ void LogReplyAndDispatch(LogPane* log)
     DispatchReply();
 }
 
-void DispatchReply()
+bool DispatchReply()
 {
     const std::uint8_t function = IoBuf[1];
     const std::uint8_t state = SeqState; // the job the reply belongs to, before a handler ends it
     // The reply to the running job's own step, not to a user command sent between two steps.
-    const bool jobStep = CountedJob(state) && PendingReq == JobReplyCode(state);
+    const bool jobStep = Jobs::Counted(state) && PendingReq == Jobs::AwaitedOf(state);
     bool taken = false;
     if (function == 0x03 || function == 0x06 || function == 0x10) {
         if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq)) {
             (*handler)();
-            taken = PendingReq != 255;
+            taken = PendingReq != Awaited::Rejected;
         }
-        if (function != 0x03 || PendingReq != 255)
+        if (function != 0x03 || PendingReq != Awaited::Rejected)
             Form1->TeMemo1->Add(OkLine);
     } else if (IsException(function)) {
         Form1->TeMemo1->Add(ExceptionLine);
@@ -94,8 +79,11 @@ void DispatchReply()
     // A panel that answers a step with anything its handler does not take (an exception, a reply
     // refused or of another kind) must not keep a counted job running for ever: it is an error
     // of the step. The boot loader's other replies are not counted; the frame is repeated.
-    if (jobStep && !taken && SeqState == state && (state != 250 || IsException(function)))
-        Form1->ReportLinkError(static_cast<std::uint8_t>(ErrorKind(state, false)));
+    if (jobStep && !taken && SeqState == state && (state != State::Firmware || IsException(function)))
+        Form1->ReportLinkError(static_cast<std::uint8_t>(Jobs::ErrorKindOf(state, false)));
+    // An exception is the panel's own answer to the request; anything else a step or a handler
+    // did not take may belong to another request.
+    return taken || IsException(function) || (!jobStep && PendingReq != Awaited::Rejected);
 }
 
 void TForm1::ComPort1RxChar(const QByteArray& bytes)
@@ -108,7 +96,7 @@ void TForm1::ComPort1RxChar(const QByteArray& bytes)
 
 void TForm1::RouteFailure(bool timeout)
 {
-    const int kind = ErrorKind(SeqState, timeout);
+    const int kind = Jobs::ErrorKindOf(SeqState, timeout);
     if (kind >= 0) {
         ReportLinkError(static_cast<std::uint8_t>(kind));
         return;
@@ -120,34 +108,44 @@ void TForm1::RouteFailure(bool timeout)
 
 void TForm1::Timer_RxTimer()
 {
-    // A reply that has begun to arrive is read to its end: the time-out must not cut it. The
-    // timer keeps running, so a read that is abandoned (port closed or lost) still ends in a
-    // time-out here.
-    if (ComPort1.Reading())
+    // A reply that has begun to arrive is read to its end: the time-out must not cut it, nor
+    // may it count while the request still waits for the line. The timer keeps running, so a
+    // read that is abandoned (port closed or lost) still ends in a time-out here.
+    if (ComPort1.Reading() || ComPort1.Holding() || inReplyCycle_)
         return;
     Timer_Rx.SetEnabled(false);
-    ComPort1.AbortAllAsync(); // a late reply to this request must not be taken for the next
-    if (!PortStaysOpen(SeqState))
+    inReplyCycle_ = true;
+    ComPort1.AbortAllAsync(); // the rest of a reply that overran its length is not taken
+    const std::uint8_t state = SeqState;
+    if (!PortStaysOpen(state))
         ComPort1.Close();
     TeMemo1->SetColor(LogColors::Reply);
+    bool answered = false; // a reply that its request may take, rather than a late one
     if (RxCount == 0) {
         RouteFailure(true);
-    } else {
-        if (OnBootAck() == 255)
-            return;
-        if (!CheckReplyCrc()) {
+    } else if (OnBootAck() == 255) {
+        inReplyCycle_ = false;
+        return;
+    } else if (!CheckReplyCrc()) {
+        RouteFailure(false);
+    } else if (Malformed()) {
+        LogReply(TeMemo1);
+        if (Jobs::ErrorKindOf(SeqState, false) >= 0)
             RouteFailure(false);
-        } else if (Malformed()) {
-            LogReply(TeMemo1);
-            if (ErrorKind(SeqState, false) >= 0)
-                RouteFailure(false);
-            else
-                TeMemo1->Add(ExceptionLine);
-        } else {
-            LogReplyAndDispatch(TeMemo1);
-        }
+        else
+            TeMemo1->Add(ExceptionLine);
+    } else {
+        LogReply(TeMemo1);
+        answered = DispatchReply();
     }
+    // A reply that failed or was refused may be a late answer to an earlier request, or the
+    // request's own answer may still be on its way: nothing goes out until the line has been
+    // quiet for as long as that answer may take. The device search moves on at once: its
+    // polls time out in their normal course, and a find counts only from the address polled.
+    if (!answered && state != State::Search)
+        ComPort1.HoldUntilQuiet(ArmedReplyTimeoutMs());
     ClosingSteps();
+    inReplyCycle_ = false;
 }
 
 void TForm1::ClosingSteps()
@@ -161,4 +159,9 @@ void TForm1::ClosingSteps()
     } else if (SeqState != 0) {
         Timer_Programm.SetEnabled(true);
     }
+    // What a handler left to be done once the cycle is over (a question to the user).
+    const bool inCycle = std::exchange(inReplyCycle_, false);
+    for (auto& after : std::exchange(afterCycle_, {}))
+        AfterReplyCycle(std::move(after));
+    inReplyCycle_ = inCycle;
 }

@@ -7,7 +7,5 @@ bool CheckReplyCrc();
 void LogReply(LogPane* log);
 // Replaces the "RX :" line by the reply's rows (38 bytes a row) and dispatches it.
 void LogReplyAndDispatch(LogPane* log);
-void DispatchReply();
-
-// The echo of the closing write ends the configuration write job.
-void EndConfigWrite();
+// Runs the reply's handler and adds its result line; false when a job's step did not take it.
+bool DispatchReply();

@@ -1,5 +1,7 @@
 #include "Data.h"
 #include "IntToStrZ.h"
+#include "Jobs.h"
+#include "Net.h"
 #include "TForm1.h"
 
 #include <QAction>
@@ -17,7 +19,7 @@ constexpr int DelaysMs[] = {100, 150, 200, 250, 300, 350};
 
 void TForm1::CustomItem5Click()
 {
-    if (SeqState == 254) {
+    if (SeqState == State::Search) {
         SeqState = 0;
         // Stopped before the first poll: the address in use before the search stays.
         SearchStopped(DevAddr == 0 ? addrBeforeSearch_ : DevAddr);
@@ -25,7 +27,7 @@ void TForm1::CustomItem5Click()
     }
     // Abandoning a configuration transfer or a firmware download half-way would leave the panel
     // half-written; the search waits for them.
-    if (SeqState == 1 || SeqState == 2 || SeqState == 3 || SeqState == 250)
+    if (const Jobs::Job* job = Jobs::JobOf(SeqState); job && !job->searchMayInterrupt)
         return;
     if (SeqState != 0)
         EndJob(); // an archive job or the monitor, through its own stop
@@ -36,7 +38,7 @@ void TForm1::CustomItem5Click()
     TeProgressBar1->SetPosition(DevAddr);
     TeProgressBar1->show();
     CustomItem5->setText(QStringLiteral("Stop"));
-    SeqState = 254;
+    SeqState = State::Search;
     Timer_Programm.SetInterval(5);
     Timer_Programm.SetEnabled(true);
 }
@@ -49,13 +51,28 @@ void TForm1::SelectDelay(int index)
     SearchDelay = static_cast<std::uint16_t>(DelaysMs[index]);
 }
 
+void TForm1::SearchPoll()
+{
+    if (DevAddr >= LastAddress) { // the last address answered, but not as the panel
+        SearchNotFound();
+        return;
+    }
+    ++DevAddr;
+    TeProgressBar1->SetPosition(DevAddr);
+    SendReadRegisters(0, 1, TeMemo1);
+}
+
 std::uint8_t TForm1::OnSearchReply()
 {
+    // A reply to a search that has been stopped, or the late answer of an address polled
+    // before, names no panel at the address polled now.
+    if (SeqState != State::Search || IoBuf[0] != DevAddr)
+        return Awaited::Rejected;
     const int value = IoBuf[3] * 256 + IoBuf[4];
     if (value == PanelType)
         EndSearch(QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(DevAddr, 3));
     // Another kind of device: the search goes on, up to the last address.
-    return 254;
+    return Awaited::SearchPoll;
 }
 
 // The menu and the address field after a search that did not end by a reply.
@@ -83,4 +100,13 @@ void TForm1::SearchNotFound()
 {
     ComPort1.Close();
     EndSearch(QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН..."));
+}
+
+void TForm1::RegisterSearchJob()
+{
+    Jobs::Job job{.kind = ErrorKind::Search, .timeoutKind = ErrorKind::Search, .searchMayInterrupt = true};
+    job.steps = {{State::Search, Awaited::SearchPoll, true, [this] { SearchPoll(); }}};
+    // Ended early (a port that cannot be used, the window closed): the address in use before.
+    job.end = [this] { SearchStopped(addrBeforeSearch_); };
+    Jobs::Register(std::move(job));
 }

@@ -17,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -118,6 +119,7 @@ public:
     void CustomItem11Click() { SelectDelay(4); }
     void CustomItem12Click() { SelectDelay(5); }
     std::uint8_t OnSearchReply();
+    void SearchPoll(); // the search's step: the next address
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
 
@@ -153,13 +155,25 @@ public:
 
     // Link feedback.
     void ReportLinkError(std::uint8_t kind);
+    // Ends the running job and puts the window back to idle: the status bar, the progress bar,
+    // the panes and the job owner's controls; the log then shows `lines` (none: the log is
+    // left as it is), and the port is closed.
+    void EndJob(const QStringList& lines = {});
     void UpdateStatusBar();
     void OnAddressWritten();
     void OnBaudWritten();
 
-    // A sender could not open or write the port: the error is in the log; the rest of the
-    // failure is handled once the caller has returned.
+    // A sender could not open or write the port: the error goes to the log (or ends the job
+    // with its own lines); the rest of the failure is handled once the caller has returned.
+    void SendFailed();
     void PortFailed();
+    // Runs fn once the reply cycle that is running has ended (at once, when none runs).
+    void AfterReplyCycle(std::function<void()> fn);
+
+    // Wiring: the engine's own dispatch rows and jobs; and what undoes a binding to this window
+    // when the window goes (hooks of the other subsystems that call into it).
+    void WireLink();
+    void AddTeardown(std::function<void()> undo);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -176,13 +190,15 @@ private:
     void ClosingSteps();
     void AfterPortFailure();
     void RouteFailure(bool timeout);
-    // Puts the window back to idle after the running job stops early (its give-up, a port that
-    // cannot be used, or the user closing the window); the log is left to the caller.
-    void EndJob();
+    void RegisterSearchJob();
 
     std::deque<Command> parked_;
     Command rerunning_ = nullptr;
     bool portFailurePending_ = false;
+    bool inReplyCycle_ = false;
+    bool ticking_ = false;
+    std::vector<std::function<void()>> afterCycle_;
+    std::vector<std::function<void()>> teardowns_;
     bool activated_ = false;
     std::uint8_t addrBeforeSearch_ = 247;
     QString lastPortError_;

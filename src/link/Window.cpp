@@ -1,5 +1,6 @@
 #include "Data.h"
 #include "IntToStrZ.h"
+#include "Jobs.h"
 #include "TForm1.h"
 
 #include <QCloseEvent>
@@ -124,7 +125,7 @@ void TForm1::closeEvent(QCloseEvent* event)
 {
     // A job still running is ended through its own path, so its file is complete and closed
     // and the port is released.
-    if (SeqState == 254)
+    if (SeqState == State::Search)
         CustomItem5Click();
     else if (SeqState != 0)
         EndJob();

@@ -1,11 +1,14 @@
 #include "ComPort.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
 ComPort::ComPort(Clock& clock, std::unique_ptr<PortBackend> backend)
-    : backend_(std::move(backend)), gap_(clock, ReadGapMs)
+    : backend_(std::move(backend)), clock_(clock), gap_(clock, ReadGapMs), hold_(clock, 1)
 {
     gap_.OnTimer = [this] { Finish(); };
+    hold_.OnTimer = [this] { HoldTick(); };
     backend_->OnBytes = [this](const QByteArray& data) { Bytes(data); };
     backend_->OnLost = [this](const QString& why) { Lost(why); };
 }
@@ -37,6 +40,8 @@ bool ComPort::Open(QString* reason)
 void ComPort::Close()
 {
     AbortAllAsync();
+    held_.clear(); // the guard time still runs: a late answer may come once the port is open again
+    hold_.SetEnabled(false);
     backend_->Close();
 }
 
@@ -48,6 +53,52 @@ bool ComPort::Connected() const
 bool ComPort::Write(const QByteArray& frame)
 {
     AbortAllAsync();
+    if (HoldRemainingMs() > 0) {
+        held_ = frame;
+        hold_.SetInterval(HoldRemainingMs());
+        hold_.SetEnabled(true);
+        return true;
+    }
+    return WriteNow(frame);
+}
+
+void ComPort::HoldUntilQuiet(int guardMs)
+{
+    guardMs_ = guardMs;
+    const std::int64_t now = clock_.NowMs();
+    quietAt_ = now + guardMs;
+    holdLimit_ = now + static_cast<std::int64_t>(MaxHoldGuards) * guardMs;
+}
+
+int ComPort::HoldRemainingMs() const
+{
+    if (guardMs_ == 0)
+        return 0;
+    const std::int64_t until = std::min(quietAt_, holdLimit_) - clock_.NowMs();
+    return until > 0 ? static_cast<int>(until) : 0;
+}
+
+void ComPort::HoldTick()
+{
+    if (const int wait = HoldRemainingMs(); wait > 0) {
+        hold_.SetInterval(wait); // bytes came meanwhile: the quiet starts again
+        return;
+    }
+    hold_.SetEnabled(false);
+    const QByteArray frame = std::exchange(held_, {});
+    if (frame.isEmpty())
+        return;
+    if (!WriteNow(frame)) {
+        if (OnWriteFailed)
+            OnWriteFailed();
+    } else if (OnFrameOut) {
+        OnFrameOut();
+    }
+}
+
+bool ComPort::WriteNow(const QByteArray& frame)
+{
+    guardMs_ = 0;
     backend_->ClearInput();
     QString why;
     if (!backend_->Write(frame, &why)) {
@@ -90,8 +141,11 @@ void ComPort::SetBaudRate(int baud)
 
 void ComPort::Bytes(const QByteArray& data)
 {
-    if (!awaiting_)
+    if (!awaiting_) {
+        if (guardMs_ > 0) // the line is not quiet yet
+            quietAt_ = clock_.NowMs() + guardMs_;
         return;
+    }
     buffer_.append(data);
     const int want = ReadLength ? ReadLength() : 0;
     if (buffer_.size() >= want) {

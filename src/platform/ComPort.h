@@ -1,7 +1,9 @@
 #pragma once
 // The serial line to the panel. One read per written request: the receive event fires once,
 // when ReadLength() bytes have come or no byte has come for 150 ms; bytes that arrive while
-// no reply is awaited are dropped, and the input is emptied before each write.
+// no reply is awaited are dropped, and the input is emptied before each write. After a reply that
+// failed, a write can be held until the line has been quiet (HoldUntilQuiet): a late answer to
+// the last request must have come and gone before the next request goes out.
 #include "Clock.h"
 #include "PortBackend.h"
 #include "Timer.h"
@@ -15,6 +17,8 @@
 class ComPort {
 public:
     static constexpr int ReadGapMs = 150;
+    // A line that never falls quiet holds a write for at most this many guard times.
+    static constexpr int MaxHoldGuards = 4;
 
     ComPort(Clock& clock, std::unique_ptr<PortBackend> backend);
     ~ComPort();
@@ -23,8 +27,17 @@ public:
     bool Open(QString* why = nullptr);
     void Close();
     bool Connected() const;
-    // Empties the input, writes the frame and starts awaiting its reply.
+    // Empties the input, writes the frame and starts awaiting its reply. While the line is held
+    // the frame waits (true is returned) and goes out once the line is quiet; OnFrameOut or
+    // OnWriteFailed then tells how that went.
     bool Write(const QByteArray& frame);
+    // The next write waits until no byte has come for guardMs; bytes that come meanwhile are
+    // dropped.
+    void HoldUntilQuiet(int guardMs);
+    // How long a frame written now would wait, as far as is known now.
+    int HoldRemainingMs() const;
+    // A written frame is waiting for the line to fall quiet.
+    bool Holding() const { return !held_.isEmpty(); }
     // Cancels the awaited read; bytes of it that came are dropped.
     void AbortAllAsync();
 
@@ -40,15 +53,25 @@ public:
 
     std::function<int()> ReadLength;                 // bytes the awaited reply should have
     std::function<void(const QByteArray&)> OnRxChar; // the read is complete
+    std::function<void()> OnFrameOut;                // a held frame has been written
+    std::function<void()> OnWriteFailed;             // a held frame could not be written
 
 private:
     void Bytes(const QByteArray& data);
     void Finish();
     void Lost(const QString& why);
     void Report(const char* what, const QString& why) const;
+    bool WriteNow(const QByteArray& frame);
+    void HoldTick();
 
     std::unique_ptr<PortBackend> backend_;
+    Clock& clock_;
     Timer gap_;
+    Timer hold_;
+    int guardMs_ = 0;                 // the line's guard time while it is held, else 0
+    std::int64_t quietAt_ = 0;        // when the line counts as quiet
+    std::int64_t holdLimit_ = 0;      // when a held frame goes out at the latest
+    QByteArray held_;
     QString port_;
     int baud_ = 57600;
     bool awaiting_ = false;

@@ -27,7 +27,9 @@ public:
     bool IsOpen() const override { return open_; }
     bool Write(const QByteArray& frame, QString* why) override;
     bool SetBaudRate(int baud, QString* why) override;
-    void ClearInput() override { ++generation_; }
+    // Bytes already on their way are on the wire: clearing the input cannot stop them, only
+    // closing the port does.
+    void ClearInput() override {}
 
     // Fault switches for tests: a missing device, a failing write, a device pulled out.
     bool openFails = false;

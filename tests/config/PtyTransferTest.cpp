@@ -14,9 +14,6 @@
 TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
 {
     Data::Init();
-    Dispatch::Clear();
-    AutoPage = {};
-    NodePage = {};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
 
@@ -41,7 +38,7 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
 
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    SetUpConfigTransfer(form);
+    WireProgram(form);
     form.ComPort1.SetPort(path);
 
     form.Load_ButtAClick();

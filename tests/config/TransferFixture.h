@@ -35,9 +35,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        AutoPage = {};
-        NodePage = {};
-        SetUpConfigTransfer(*form);
         panel.answer = [this](const Bytes& request) {
             ++requests;
             std::vector<PeerChunk> reply = peer->OnFrame(request, line->Baud());

@@ -1,10 +1,10 @@
 #include "SimLine.h"
 
 #include "Data.h"
-#include "Dispatch.h"
 #include "FormSetup.h"
 #include "PortList.h"
 #include "SerialBackend.h"
+#include "Wiring.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -18,10 +18,10 @@ void SimLineTest::Start(std::vector<std::string> args)
     ASSERT_EQ(path.rfind("/dev/", 0), 0u) << "panel-sim printed no terminal: " << path;
 
     Data::Init();
-    Dispatch::Clear();
     // The machine's own serial ports and comports.txt play no part here.
     SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
     form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    WireProgram(*form);
     form->ComPort1.SetPort(QString::fromStdString(path));
 }
 

@@ -86,7 +86,7 @@ TEST_F(BootTest, FrameIsRepeatedAfterATimeOutAndTheDownloadGivesUpAtTheSixthErro
     EXPECT_EQ(LastSent(), block3);
     EXPECT_EQ(ErrCount, 1);
     EXPECT_EQ(Status(2), QStringLiteral("UPGRADE PROCESS : ОШИБКИ -> 01"));
-    Advance(5 * 505);
+    Advance(5 * 1000); // each repeat waits first until a late acknowledgement would have come
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(Log().size(), 4);
     EXPECT_EQ(Log()[1], QStringLiteral("   : ERROR: Нет ответа от пульта."));

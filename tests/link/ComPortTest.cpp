@@ -78,7 +78,10 @@ TEST_F(ComPortTest, NothingIsReadWhenNoReplyIsAwaited)
     EXPECT_FALSE(port->Reading());
 }
 
-TEST_F(ComPortTest, ANewWriteDropsTheInputOfTheOldOne)
+// Like a wire: an answer on its way arrives whatever the master clears meanwhile (here it is taken
+// for the newer request, which is why the engine holds the line after a failed reply); only
+// closing the port ends it.
+TEST_F(ComPortTest, BytesOnTheirWayArriveUnlessThePortCloses)
 {
     peer.next = {{50, {9, 9, 9, 9, 9, 9, 9, 9}}};
     port->Open();
@@ -88,7 +91,46 @@ TEST_F(ComPortTest, ANewWriteDropsTheInputOfTheOldOne)
     port->Write(Frame(8));
     clock.Advance(500);
     ASSERT_EQ(reads.size(), 1u);
+    EXPECT_EQ(reads[0].at(0), 9);
+
+    reads.clear();
+    peer.next = {{50, {9, 9, 9, 9, 9, 9, 9, 9}}};
+    port->Write(Frame(8));
+    port->Close();
+    ASSERT_TRUE(port->Open());
+    clock.Advance(20);
+    peer.next = {{50, {1, 2, 3, 4, 5, 6, 7, 8}}};
+    port->Write(Frame(8));
+    clock.Advance(500);
+    ASSERT_EQ(reads.size(), 1u);
     EXPECT_EQ(reads[0].at(0), 1);
+}
+
+TEST_F(ComPortTest, AHeldWriteWaitsForTheLineToBeQuiet)
+{
+    port->Open();
+    port->HoldUntilQuiet(100);
+    port->Write(Frame(8));
+    EXPECT_TRUE(port->Holding());
+    EXPECT_EQ(line->written.size(), 0u);
+    clock.Advance(60);
+    line->OnBytes(QByteArray("\x07\x07", 2)); // a late answer: dropped, and the quiet starts again
+    clock.Advance(99);
+    EXPECT_EQ(line->written.size(), 0u);
+    clock.Advance(1);
+    EXPECT_EQ(line->written.size(), 1u);
+    EXPECT_FALSE(port->Holding());
+    EXPECT_TRUE(reads.empty());
+
+    // A line that never falls quiet holds a write for a few guard times, not for ever.
+    port->HoldUntilQuiet(100);
+    port->Write(Frame(8));
+    for (int t = 0; t < 10 && line->written.size() == 1; ++t) {
+        clock.Advance(50);
+        line->OnBytes(QByteArray(1, '\x55'));
+    }
+    EXPECT_EQ(line->written.size(), 2u);
+    EXPECT_EQ(clock.NowMs(), 160 + ComPort::MaxHoldGuards * 100);
 }
 
 TEST_F(ComPortTest, OpenIsANoOpWhenOpenAndSpeedChangesApplyAtOnce)

@@ -49,7 +49,9 @@ TEST_F(LinkErrorTest, CountedJobsGiveUpAtTheirLimit)
         form->TeProgressBar1->show();
         QStringList counts;
         for (int i = 0; i < c.limit + 1 && SeqState != 0; ++i) {
-            Advance(5 + c.timeoutMs); // the tick, then the reply time-out
+            // The tick, then the reply time-out; after a time-out the repeat waits as long again
+            // for the line to fall quiet.
+            Advance(i == 0 ? 5 + c.timeoutMs : 2 * c.timeoutMs);
             counts << Status(2);
         }
         ASSERT_EQ(counts.size(), c.limit + 1) << int(c.state);
@@ -83,13 +85,10 @@ TEST_F(LinkErrorTest, AnAcceptedReplyRestartsTheCount)
         StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
     });
     StartJob(1);
-    Advance(10 * 355); // a tick and a time-out each
-    EXPECT_EQ(ErrCount, 10);
+    EXPECT_TRUE(clock.AdvanceUntil([] { return ErrCount == 10; }, 10 * 700));
     answer = true;
-    Advance(25);
-    EXPECT_EQ(ErrCount, 0);
-    Advance(10 * 355);
-    EXPECT_EQ(ErrCount, 10);
+    EXPECT_TRUE(clock.AdvanceUntil([] { return ErrCount == 0; }, 400));
+    EXPECT_TRUE(clock.AdvanceUntil([] { return ErrCount == 10; }, 10 * 700));
     EXPECT_EQ(SeqState, 1);
 }
 
@@ -97,7 +96,7 @@ TEST_F(LinkErrorTest, ExceptionRepliesInACountedJobAreErrorsToo)
 {
     panel.answer = [](const Bytes&) { return std::vector<PeerChunk>{{10, WithCrc({0xF7, 0x83, 0x02})}}; };
     StartJob(1);
-    Advance(11 * 170); // the short reply ends by the read gap
+    Advance(11 * 170); // the short reply ends by the read gap; an exception needs no quiet line
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(Log().first(), QStringLiteral("   : чтение конфигурации пульта..."));
     EXPECT_EQ(Sent(), 11u);
@@ -112,7 +111,7 @@ TEST_F(LinkErrorTest, RejectedRepliesInACountedJobAreErrorsToo)
     };
     Dispatch::Register(0x03, 20, [] { PendingReq = 255; });
     StartJob(1);
-    Advance(11 * 25);
+    Advance(11 * 25 + 10 * 350); // each refusal holds the repeat until the line has been quiet
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(Sent(), 11u);
 }
@@ -129,7 +128,7 @@ TEST_F(LinkErrorTest, ArchiveDownloadGiveUpRestoresButtonsAndKeepsTheFile)
     form->File_ButtB->setEnabled(false);
     form->File_ButtC->setEnabled(false);
     StartJob(8);
-    Advance(21 * 400);
+    Advance(21 * 710);
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(form->File_ButtA->text(), QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
     EXPECT_TRUE(form->File_ButtB->isEnabled());
@@ -308,7 +307,7 @@ TEST_F(LinkErrorTest, LastFifteenGiveUpRestoresTheArchivePage)
     form->File_ButtC->setEnabled(false);
     form->TeProgressBar2->show();
     StartJob(6);
-    Advance(21 * 360);
+    Advance(21 * 710);
     EXPECT_EQ(SeqState, 0);
     EXPECT_TRUE(form->File_ButtA->isEnabled());
     EXPECT_EQ(form->File_ButtB->text(), QStringLiteral("АРХИВ : ПОСЛЕДНИЕ 15 ЗАПИСЕЙ"));
@@ -336,10 +335,10 @@ TEST_F(LinkErrorTest, AReplyCutOffMidwayEndsInATimeOutAndTheJobGoesOn)
     line->Unplug();
     line->openFails = false; // plugged in again at once
     cut = false;
-    Advance(345); // its time-out at 355, the next tick at 360
+    Advance(345); // its time-out at 355, the next tick at 360, held until the line is quiet
     EXPECT_EQ(ErrCount, 1) << "the lost reply is a time-out of its step";
     EXPECT_EQ(PendingReq, 20);
-    Advance(10);
+    Advance(350 + 10);
     EXPECT_EQ(pages, 1) << "the step is repeated on the re-plugged adapter";
 
     // A port change while a reply comes in: the cycle still ends and clears its state.

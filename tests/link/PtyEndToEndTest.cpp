@@ -44,11 +44,11 @@ struct Pty {
 TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
 {
     Data::Init();
-    Dispatch::Clear();
     Pty pty;
     ASSERT_GE(pty.master, 0);
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    WireProgram(form);
     form.ComPort1.SetPort(pty.slavePath);
     int handled = 0;
     Dispatch::Register(0x03, 3, [&] { ++handled; });

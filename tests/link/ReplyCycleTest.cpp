@@ -148,7 +148,7 @@ TEST_F(ReplyCycleTest, ArbitraryRepliesNeverBreakTheCycle)
         panel.answer = [&](const Bytes&) { return std::vector<PeerChunk>{{5, reply}}; };
         SendReadRegisters(0, static_cast<std::uint16_t>(rng() % 130), form->TeMemo1);
         PendingReq = static_cast<std::uint8_t>(rng());
-        Advance(400);
+        Advance(1200); // a request held after a refused reply, its reply, its cycle
         EXPECT_LE(RxCount, 255);
         EXPECT_FALSE(form->Timer_Rx.Enabled());
     }

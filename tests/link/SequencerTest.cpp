@@ -159,6 +159,8 @@ TEST_F(SequencerTest, MonitorTimeOutRepeatsTheRecordRead)
     EXPECT_EQ(Log().last(), QStringLiteral("   : TIME OUT."));
     EXPECT_FALSE(form->ComPort1.Connected());
     Advance(5);
+    EXPECT_EQ(Sent(), 1u) << "the repeat waits until a late reply would have come and gone";
+    Advance(345);
     ASSERT_EQ(Sent(), 2u);
     EXPECT_EQ(line->written[0], line->written[1]);
     EXPECT_EQ(SeqState, 19);

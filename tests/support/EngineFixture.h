@@ -11,6 +11,7 @@
 #include "PrintQString.h"
 #include "Speeds.h"
 #include "TForm1.h"
+#include "Wiring.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,6 @@ protected:
     void SetUp() override
     {
         Data::Init();
-        Dispatch::Clear();
         SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
         MessageBox::AnswerHook = [this](const QString& text) {
             questions.push_back(text);
@@ -58,6 +58,7 @@ protected:
         auto line = std::make_unique<InProcessLine>(clock, panel);
         this->line = line.get();
         form = MakeForm(std::move(line));
+        WireProgram(*form);
     }
     void TearDown() override
     {

@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "JobForm.h"
+#include "Jobs.h"
 
 #include <QAction>
 #include <QLabel>
@@ -117,7 +118,9 @@ TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
 
     int monitorStopped = 0;
-    Dispatch::RegisterJobEnd(18, [&] { ++monitorStopped; });
+    Jobs::Job monitor = *Jobs::JobOf(18);
+    monitor.end = [&] { ++monitorStopped; };
+    Jobs::Register(monitor);
     SeqState = 18;
     form->CustomItem5Click();
     EXPECT_EQ(monitorStopped, 1);

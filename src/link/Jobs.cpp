@@ -1,0 +1,73 @@
+#include "Jobs.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<Jobs::Job>& Table()
+{
+    static std::vector<Jobs::Job> jobs;
+    return jobs;
+}
+} // namespace
+
+void Jobs::Register(Job job)
+{
+    auto& table = Table();
+    // A job registered again replaces the old one, state by state.
+    for (const Step& step : job.steps)
+        for (Job& old : table)
+            std::erase_if(old.steps, [&](const Step& s) { return s.state == step.state; });
+    std::erase_if(table, [](const Job& j) { return j.steps.empty(); });
+    table.push_back(std::move(job));
+}
+
+void Jobs::Clear()
+{
+    Table().clear();
+}
+
+const Jobs::Job* Jobs::JobOf(std::uint8_t state)
+{
+    for (const Job& job : Table())
+        for (const Step& step : job.steps)
+            if (step.state == state)
+                return &job;
+    return nullptr;
+}
+
+const Jobs::Step* Jobs::StepOf(std::uint8_t state)
+{
+    for (const Job& job : Table())
+        for (const Step& step : job.steps)
+            if (step.state == state)
+                return &step;
+    return nullptr;
+}
+
+const Jobs::Job* Jobs::JobOfKind(std::uint8_t kind)
+{
+    const auto& table = Table();
+    const auto it = std::find_if(table.begin(), table.end(), [kind](const Job& j) { return j.kind == kind; });
+    return it == table.end() ? nullptr : &*it;
+}
+
+std::uint8_t Jobs::AwaitedOf(std::uint8_t state)
+{
+    const Step* step = StepOf(state);
+    return step ? step->awaited : Awaited::None;
+}
+
+int Jobs::ErrorKindOf(std::uint8_t state, bool timeout)
+{
+    const Job* job = JobOf(state);
+    if (!job)
+        return -1;
+    return timeout ? job->timeoutKind : job->kind;
+}
+
+bool Jobs::Counted(std::uint8_t state)
+{
+    const Job* job = JobOf(state);
+    return job && job->giveUp.limit > 0;
+}

@@ -1,0 +1,7 @@
+#include "Operations.h"
+
+void WireOperations(TForm1& form)
+{
+    RegisterArchiveJobs(form);
+    RegisterMonitorJob(form);
+}
