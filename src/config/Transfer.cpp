@@ -2,6 +2,7 @@
 // sequencer) and configuration files (the whole image, no header).
 #include "Transfer.h"
 
+#include "AutomationPage.h"
 #include "ConfigImage.h"
 #include "Data.h"
 #include "Dispatch.h"
@@ -315,4 +316,5 @@ void SetUpConfigTransfer(TForm1& form)
             button->setAccessibleName(action->toolTip());
         QObject::connect(action, &QAction::triggered, &form, b.click);
     }
+    SetUpAutoPage(form);
 }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <vector>
 
+class DropDownList;
+class QPainter;
 class QAction;
 class QComboBox;
 class QGroupBox;
@@ -152,6 +154,35 @@ public:
     void OnConfigPageRead();
     void OnConfigPageWritten();
     void StorePageToImage(std::uint8_t k);
+
+    // КОНФИГ.-2 page: the automation rules (bodies in the configuration subsystem).
+    DropDownList* EventBox = nullptr;
+    QPushButton* AddAuto_Butt = nullptr;
+    QPushButton* DelAuto_Butt = nullptr;
+    QPushButton* UpAuto_Butt = nullptr;
+    QPushButton* DownAuto_Butt = nullptr;
+    void ShowAutoGrid(int row);
+    void ShowAutoNodeGrid(int row);
+    void ShowAutoZoneGrid(int row);
+    void AutoGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void AutoNodeGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void AutoZoneGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void AutoGridSelectCell(int col, int row);
+    void AutoNodeGridSelectCell(int col, int row);
+    void AutoZoneGridSelectCell(int col, int row);
+    void AutoGridDblClick();
+    void AutoNodeGridDblClick();
+    void AutoZoneGridDblClick();
+    void EventBoxCloseUp();
+    void AutoGridKeyPress(QChar key);
+    void AutoNodeGridKeyPress(QChar key);
+    void AutoZoneGridKeyPress(QChar key);
+    void AddAuto_ButtClick();
+    void DelAuto_ButtClick();
+    void UpAuto_ButtClick();
+    void DownAuto_ButtClick();
+    // Hides both zone pickers and the event list, then shows every rule with row selected.
+    void CloseAutoPickers(int row);
 
     // Link feedback.
     void ReportLinkError(std::uint8_t kind);

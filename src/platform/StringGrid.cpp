@@ -1,8 +1,10 @@
 #include "StringGrid.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -84,6 +86,17 @@ void StringGrid::Select(int col, int row)
     viewport()->update();
 }
 
+int StringGrid::TopRow() const
+{
+    // The heading scrolls with the rows: the row in its place counts as scrolled out.
+    return verticalScrollBar()->value() + fixedRows_;
+}
+
+void StringGrid::SetTopRow(int row)
+{
+    verticalScrollBar()->setValue(row - fixedRows_);
+}
+
 void StringGrid::DrawStandardCell(QPainter& p, int col, int row, const QRect& rect, bool selected, Qt::Alignment align,
                                   const QColor* background) const
 {
@@ -112,4 +125,26 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent*)
 {
     if (OnDblClick)
         OnDblClick();
+}
+
+void StringGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QChar key = event->key() == Qt::Key_Escape ? QChar(27) : event->text().isEmpty() ? QChar() : event->text().front();
+    if (OnKeyPress && !key.isNull())
+        OnKeyPress(key);
+    QTableWidget::keyPressEvent(event);
+}
+
+QModelIndex StringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex from = currentIndex();
+    const QModelIndex to = QTableWidget::moveCursor(action, modifiers);
+    if (!to.isValid() || to == from)
+        return to;
+    if (IsFixed(to.column(), to.row()))
+        return from;
+    bool allow = true;
+    if (OnSelectCell)
+        OnSelectCell(to.column(), to.row(), allow);
+    return allow ? to : from;
 }

@@ -37,12 +37,18 @@ public:
     int Row() const { return currentRow(); }
     int Col() const { return currentColumn(); }
     void Select(int col, int row);
+    // The first data row in view (the rows above it have scrolled out), and scrolling to it.
+    int TopRow() const;
+    void SetTopRow(int row);
 
-    // Fired for every click on a cell that is not fixed; set allow to false to refuse it.
+    // Fired for every click on a cell that is not fixed, and for every move of the selection by
+    // the keyboard; set allow to false to refuse it.
     std::function<void(int col, int row, bool& allow)> OnSelectCell;
     // Paints a cell; when unset the cell is drawn the standard way (DrawStandardCell).
     std::function<void(QPainter& p, int col, int row, const QRect& rect, bool selected)> OnDrawCell;
     std::function<void()> OnDblClick;
+    // A character typed in the grid (Esc is character 27).
+    std::function<void(QChar key)> OnKeyPress;
 
     // Background by state (selected, fixed, normal); one line of text, vertically centred, in the
     // rectangle narrowed by 2 pixels at its right edge.
@@ -53,6 +59,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    // Typing selects nothing: the selection moves only where the select event hears of it.
+    void keyboardSearch(const QString&) override {}
 
 private:
     int fixedRows_ = 1;
