@@ -1,6 +1,6 @@
 #pragma once
-// A list that drops down from a field without typing, and reports when its drop-down closes,
-// whether or not an item was chosen; the item chosen is the current one by then.
+// A list that drops down from a field without typing, and reports once when its drop-down
+// closes, whether or not an item was chosen; the item chosen is the current one by then.
 #include <QComboBox>
 
 class DropDownList : public QComboBox {
@@ -12,8 +12,12 @@ public:
     // Selects item index (-1: none) without a close-up.
     void SetItemIndex(int index) { setCurrentIndex(index); }
 
+    void showPopup() override;
     void hidePopup() override;
 
 signals:
     void CloseUp();
+
+private:
+    bool dropped_ = false;
 };
