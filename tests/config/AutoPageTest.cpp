@@ -5,8 +5,10 @@
 #include "ImageFixture.h"
 #include "Texts.h"
 
+#include <QFile>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -282,4 +284,153 @@ TEST_F(AutoPageTest, RulesFollowNodesInsertedDeletedAndExchanged)
     EXPECT_EQ(Data::AutoExe[0].ZoneId, 4);
     EXPECT_EQ(form->AutoGrid->Cell(1, 1), caption(0, 1));
     EXPECT_EQ(form->AutoGrid->Cell(5, 1), caption(2, 0));
+}
+
+TEST_F(AutoPageTest, RulesFromOutsideWithLostZonesAndUnknownCodesOpenSafely)
+{
+    AddNodes({1, 5});
+    Data::AutoCount = 2;
+    Data::AutoAct[0] = AutoRecord{300, QStringLiteral("  0300: gone"), 0, 9, 0, 50};  // a zone that is gone
+    Data::AutoExe[0] = AutoRecord{NoZone, QStringLiteral("  -?"), 0, 77, 255, 200};    // an empty side
+    Data::AutoAct[1] = AutoRecord{5, QStringLiteral("  0005: x"), 0, 2, 0, 0};
+    Data::AutoExe[1] = AutoRecord{16, QStringLiteral("  0016: y"), 5, 3, 2, 3};
+    form->ShowAutoGrid(0);
+    EXPECT_EQ(RowTexts(form->AutoGrid, 1),
+              (QStringList{"00", "  0300: gone", Empty, TriggerText(50), "-->", Empty, Empty, Empty}));
+    EXPECT_EQ(TriggerText(50).trimmed(), QStringLiteral("-?"));
+
+    for (int col : {1, 5}) {
+        Click(form->AutoGrid, col, 1);
+        DoubleClick(form->AutoGrid, col, 1);
+        ASSERT_TRUE(PickersShown());
+        EXPECT_EQ(form->AutoNodeGrid->Row(), 1) << col; // node 0, zone 0
+        EXPECT_EQ(form->AutoZoneGrid->Row(), 1) << col;
+        EXPECT_EQ(Data::PickNode, 0);
+        EXPECT_EQ(Data::PickZone, 0);
+        Escape(form->AutoZoneGrid);
+    }
+    const QStringList before = ModelText();
+    DoubleClick(form->AutoGrid, 3, 1); // a zone type without events: an empty list
+    EXPECT_TRUE(Items().isEmpty());
+    EXPECT_EQ(form->EventBox->ItemIndex(), -1);
+    Choose(-1);
+    EXPECT_EQ(ModelText(), before);
+
+    // Counts past the tables: only the tables are shown and picked from.
+    Data::AutoCount = 40;
+    Data::NodeCount = 40;
+    for (int i = 2; i < Data::MaxRules; ++i) {
+        Data::AutoAct[i] = EmptySide();
+        Data::AutoExe[i] = EmptySide();
+    }
+    form->ShowAutoGrid(35);
+    EXPECT_EQ(form->AutoGrid->RowCount(), 33);
+    EXPECT_EQ(Data::AutoRow, 31);
+    DoubleClick(form->AutoGrid, 5, 32);
+    ASSERT_TRUE(PickersShown());
+    EXPECT_EQ(form->AutoNodeGrid->RowCount(), 33);
+    EXPECT_EQ(form->AutoNodeGrid->Cell(1, 32), DevicePickerLabel(0)); // a node of no known type
+    Click(form->AutoNodeGrid, 1, 32);
+    EXPECT_EQ(form->AutoZoneGrid->RowCount(), 1); // and no zones
+    DoubleClick(form->AutoZoneGrid, 1, 0);
+    EXPECT_EQ(Data::AutoExe[31].ZoneId, NoZone);
+    EXPECT_FALSE(PickersShown());
+}
+
+TEST_F(AutoPageTest, AnIndicationModuleShowsOneEmptyZoneRowAndPicksAnEmptySide)
+{
+    AddNodes({12, 24, 5});
+    Rule(0, 0, 0, 3); // the extinguishing unit's zone 0 on both sides
+    form->ShowAutoGrid(0);
+    for (int col : {1, 5}) {
+        for (int node : {0, 1}) {
+            Click(form->AutoGrid, col, 1);
+            DoubleClick(form->AutoGrid, col, 1);
+            Click(form->AutoNodeGrid, 1, node + 1);
+            EXPECT_EQ(form->AutoZoneGrid->RowCount(), 2);
+            EXPECT_EQ(RowTexts(form->AutoZoneGrid, 1), QStringList(3, QString()));
+            DoubleClick(form->AutoZoneGrid, 1, 1);
+            const AutoRecord& side = col == 1 ? Data::AutoAct[0] : Data::AutoExe[0];
+            EXPECT_EQ(side.ZoneId, NoZone) << col << " " << node;
+            EXPECT_EQ(side.Code, NotChosen);
+            Data::AutoAct[0] = AutoRecord{0, QStringLiteral("  0000: x"), 0, 3, 0, 0};
+            Data::AutoExe[0] = AutoRecord{0, QStringLiteral("  0000: x"), 5, 3, 1, 3};
+        }
+    }
+    // Executors keep the node they last named.
+    Click(form->AutoGrid, 5, 1);
+    DoubleClick(form->AutoGrid, 5, 1);
+    Click(form->AutoNodeGrid, 1, 1);
+    DoubleClick(form->AutoZoneGrid, 1, 1);
+    EXPECT_EQ(Data::AutoExe[0].NodeType, 5);
+    EXPECT_EQ(Data::AutoExe[0].NodeAddr, 1);
+}
+
+TEST_F(AutoPageTest, CompleteRulesSurviveBuildAndParseAndShowAtOnceWhenLoaded)
+{
+    AddNodes({1, 5, 15, 13});
+    MakeRule(*form, {0, 3}, 1, {1, 0}, 0);  // НОРМА -> ПУСК ТУШЕНИЯ
+    MakeRule(*form, {3, 0}, 0, {2, 0}, 9);  // a tag's ОХР. ТРЕВОГА -> the sounder's sound
+    form->AddAuto_Butt->click();            // left incomplete: not stored
+    ASSERT_EQ(Data::AutoCount, 3);
+    EXPECT_TRUE(RowComplete(0));
+    EXPECT_TRUE(RowComplete(1));
+    EXPECT_EQ(Data::AutoAct[1].Code, 1);
+    EXPECT_EQ(Data::AutoExe[1].Code, 16);
+
+    const auto rules = [] {
+        QStringList out;
+        for (int i = 0; i < Data::AutoCount; ++i) {
+            const AutoRecord& act = Data::AutoAct[i];
+            const AutoRecord& exe = Data::AutoExe[i];
+            out << QStringLiteral("%1 %2 %3 -> %4 %5 %6 %7 %8")
+                       .arg(act.ZoneId).arg(act.ZoneType).arg(act.Code)
+                       .arg(exe.ZoneId).arg(exe.ZoneType).arg(exe.NodeType).arg(exe.NodeAddr).arg(exe.Code);
+        }
+        return out;
+    };
+    const QStringList made = rules().mid(0, 2);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("rules.bin"));
+    FileDialog::AnswerHook = [&file](const FileDialog&) { return file; };
+    form->Save_ButtBClick(); // builds the image, which drops the incomplete rule
+    ASSERT_TRUE(QFile::exists(file));
+    EXPECT_EQ(rules(), made);
+    ASSERT_EQ(ParseConfigImage(Data::ConfigImage).verdict, ParseResult::Verdict::Taken);
+    EXPECT_EQ(rules(), made);
+    const QStringList parsed = ModelText(); // names as the panel's display codes give them back
+
+    Data::AutoCount = 0;
+    form->ShowAutoGrid(0);
+    form->Load_ButtBClick();
+    FileDialog::AnswerHook = nullptr;
+    EXPECT_EQ(rules(), made);
+    EXPECT_EQ(ModelText(), parsed);
+    ASSERT_EQ(form->AutoGrid->RowCount(), 3);
+    for (int row = 0; row < 2; ++row)
+        EXPECT_EQ(RowTexts(form->AutoGrid, row + 1),
+                  RuleRow(IntToStrZ(static_cast<std::uint16_t>(row), 2), Data::AutoAct[row], Data::AutoExe[row]));
+}
+
+TEST_F(AutoPageTest, Screenshots)
+{
+    AddNodes({1, 5, 15, 13});
+    form->resize(form->width(), form->height());
+    MakeRule(*form, {0, 3}, 1, {1, 0}, 0);
+    MakeRule(*form, {3, 0}, 0, {2, 0}, 9);
+    Settle();
+    const QString dir = QStringLiteral(KZUL_SCREENSHOTS);
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/auto_page_rules.png")));
+    Click(form->AutoGrid, 5, 2);
+    DoubleClick(form->AutoGrid, 5, 2);
+    Click(form->AutoNodeGrid, 1, 1);
+    Click(form->AutoZoneGrid, 1, 6);
+    Settle();
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/auto_page_pickers.png")));
+    Escape(form->AutoNodeGrid);
+    Click(form->AutoGrid, 7, 1);
+    DoubleClick(form->AutoGrid, 7, 1);
+    Settle();
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/auto_page_list.png")));
 }

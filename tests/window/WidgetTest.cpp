@@ -6,6 +6,7 @@
 #include "StringGrid.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -108,6 +109,39 @@ TEST(StringGrid, SelectEventFiresForEveryClickAlsoOnTheSelectedCell)
     EXPECT_EQ(grid.Row(), 2);
     grid.SetCell(5, 5, QStringLiteral("outside")); // ignored, not a crash
     EXPECT_EQ(grid.Cell(5, 5), QString());
+}
+
+TEST(StringGrid, KeyboardMovesAskTheSelectEventAndKeysAreReported)
+{
+    StringGrid grid;
+    grid.SetColCount(2);
+    grid.SetRowCount(4);
+    grid.resize(300, 200);
+    grid.show();
+    grid.Select(0, 1);
+    std::vector<std::pair<int, int>> selects;
+    grid.OnSelectCell = [&](int col, int row, bool& allow) {
+        selects.emplace_back(col, row);
+        allow = row != 3;
+    };
+    QString keys;
+    grid.OnKeyPress = [&](QChar key) { keys += key; };
+    const auto press = [&](Qt::Key key, const QString& text = {}) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(&grid, &event);
+    };
+    grid.SetCell(0, 3, QStringLiteral("x"));
+    press(Qt::Key_X, QStringLiteral("x")); // typing searches nothing
+    EXPECT_EQ(grid.Row(), 1);
+    press(Qt::Key_Down);
+    press(Qt::Key_Down); // refused by the handler
+    EXPECT_EQ(grid.Row(), 2);
+    press(Qt::Key_Up);
+    press(Qt::Key_Up); // the heading row is not selectable
+    EXPECT_EQ(grid.Row(), 1);
+    EXPECT_EQ(selects, (std::vector<std::pair<int, int>>{{0, 2}, {0, 3}, {0, 1}}));
+    press(Qt::Key_Escape);
+    EXPECT_EQ(keys, QStringLiteral("x\x1b"));
 }
 
 TEST(FileDialog, KeepsItsSettingsBetweenUses)
