@@ -1,5 +1,6 @@
 #include "Wiring.h"
 
+#include "AutomationPage.h"
 #include "Operations.h"
 #include "TForm1.h"
 #include "Transfer.h"
@@ -8,5 +9,6 @@ void WireProgram(TForm1& form)
 {
     form.WireLink();
     SetUpConfigTransfer(form);
+    SetUpAutoPage(form);
     WireOperations(form);
 }

@@ -405,5 +405,5 @@ void SetUpAutoPage(TForm1& form)
     AutoPage.ClosePickersAndShow = [&form](int row) { form.CloseAutoPickers(row); };
     // A configuration built or parsed may have dropped or replaced the rule being picked for.
     AutoPage.ShowAutoGrid = AutoPage.ClosePickersAndShow;
-    QObject::connect(&form, &QObject::destroyed, [] { AutoPage = {}; });
+    form.AddTeardown([] { AutoPage = {}; });
 }

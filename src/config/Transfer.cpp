@@ -2,7 +2,6 @@
 // sequencer) and configuration files (the whole image, no header).
 #include "Transfer.h"
 
-#include "AutomationPage.h"
 #include "ConfigImage.h"
 #include "Data.h"
 #include "Dispatch.h"
@@ -316,5 +315,4 @@ void SetUpConfigTransfer(TForm1& form)
             button->setAccessibleName(action->toolTip());
         QObject::connect(action, &QAction::triggered, &form, b.click);
     }
-    SetUpAutoPage(form);
 }

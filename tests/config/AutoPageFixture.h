@@ -6,7 +6,7 @@
 #include "DropDownList.h"
 #include "EngineFixture.h"
 #include "NetNodes.h"
-#include "Transfer.h"
+#include "Wiring.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -22,10 +22,9 @@ inline void Settle()
         QCoreApplication::processEvents();
 }
 
-// The window as the user finds the page: set up, activated, on КОНФИГ.-2.
+// The wired window as the user finds the page: activated, on КОНФИГ.-2.
 inline void OpenAutoPage(TForm1& form)
 {
-    SetUpConfigTransfer(form);
     form.FormActivate();
     form.TePageControl1->setCurrentWidget(form.findChild<QWidget*>(QStringLiteral("TeTabSheet4")));
     form.show();
@@ -109,8 +108,6 @@ protected:
     void SetUp() override
     {
         EngineTest::SetUp();
-        AutoPage = {};
-        NodePage = {};
         OpenAutoPage(*form);
     }
 

@@ -12,9 +12,6 @@
 TEST(AutoPagePty, RulesMadeOnThePageAreWrittenToThePanelAndReadBack)
 {
     Data::Init();
-    Dispatch::Clear();
-    AutoPage = {};
-    NodePage = {};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString dump = dir.filePath(QStringLiteral("dump.bin"));
@@ -24,6 +21,7 @@ TEST(AutoPagePty, RulesMadeOnThePageAreWrittenToThePanelAndReadBack)
 
     QtClock clock;
     TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    WireProgram(form);
     OpenAutoPage(form);
     form.ComPort1.SetPort(path);
     for (int type : {3, 7, 14, 13})
