@@ -434,3 +434,31 @@ TEST_F(AutoPageTest, Screenshots)
     Settle();
     EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/auto_page_list.png")));
 }
+
+TEST_F(AutoPageTest, ARuleMovedUpOrDownStaysInView)
+{
+    AddNodes({1});
+    Data::AutoCount = Data::MaxRules;
+    for (int i = 0; i < Data::MaxRules; ++i) {
+        Data::AutoAct[i] = EmptySide();
+        Data::AutoExe[i] = EmptySide();
+        Data::AutoAct[i].Code = static_cast<std::uint8_t>(i); // tells the rules apart
+    }
+    form->ShowAutoGrid(0);
+    Settle();
+    const auto selectedInView = [this] {
+        Settle();
+        const QRect row = form->AutoGrid->visualRect(form->AutoGrid->model()->index(Data::AutoRow + 1, 0));
+        return form->AutoGrid->viewport()->rect().contains(row);
+    };
+    for (int step = 0; step < Data::MaxRules - 1; ++step) {
+        form->DownAuto_Butt->click();
+        ASSERT_TRUE(selectedInView()) << "down to " << Data::AutoRow;
+    }
+    EXPECT_EQ(Data::AutoAct[Data::MaxRules - 1].Code, 0);
+    for (int step = 0; step < Data::MaxRules - 1; ++step) {
+        form->UpAuto_Butt->click();
+        ASSERT_TRUE(selectedInView()) << "up to " << Data::AutoRow;
+    }
+    EXPECT_EQ(Data::AutoAct[0].Code, 0);
+}
