@@ -9,8 +9,8 @@ using namespace Data;
 void TForm1::Timer_ProgrammTimer()
 {
     Timer_Programm.SetEnabled(false);
-    if (ticking_)
-        return; // a modal loop inside the tick: the tick that runs sends the step
+    if (ticking_ || inReplyCycle_)
+        return; // a modal loop inside the engine: the reply cycle's end arms the step again
     const Jobs::Step* step = Jobs::StepOf(SeqState);
     if (!step)
         return; // no job (any more): a user command's awaited reply stays awaited
@@ -52,9 +52,11 @@ std::uint8_t TForm1::DeferIfBusy(Command handler)
 // Timer_Wait: runs the oldest parked command once.
 void TForm1::RunParked()
 {
+    if (rerunning_ || inReplyCycle_)
+        return; // a modal loop inside the engine: the command runs once that has ended
     Timer_Wait.SetEnabled(false);
-    if (parked_.empty() || rerunning_)
-        return; // nothing parked, or a modal loop inside the parked command that runs
+    if (parked_.empty())
+        return;
     rerunning_ = parked_.front();
     parked_.pop_front();
     (this->*rerunning_)();

@@ -15,7 +15,6 @@ bool InProcessLine::Open(const QString& name, int baud, QString* why)
 void InProcessLine::Close()
 {
     open_ = false;
-    ++generation_;
 }
 
 bool InProcessLine::Write(const QByteArray& frame, QString* why)
@@ -26,12 +25,12 @@ bool InProcessLine::Write(const QByteArray& frame, QString* why)
     }
     std::vector<std::uint8_t> bytes(frame.begin(), frame.end());
     written.push_back(bytes);
-    const std::uint64_t gen = generation_;
     int at = 0;
     for (PeerChunk& chunk : peer_->OnFrame(bytes, baud_)) {
         at += chunk.delayMs;
-        clock_.SingleShot(at, [this, gen, data = std::move(chunk.bytes)] {
-            if (open_ && gen == generation_ && OnBytes)
+        // Bytes on the wire reach the port if it is open when they arrive.
+        clock_.SingleShot(at, [this, data = std::move(chunk.bytes)] {
+            if (open_ && OnBytes)
                 OnBytes(QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size())));
         });
     }

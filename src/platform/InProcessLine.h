@@ -27,8 +27,8 @@ public:
     bool IsOpen() const override { return open_; }
     bool Write(const QByteArray& frame, QString* why) override;
     bool SetBaudRate(int baud, QString* why) override;
-    // Bytes already on their way are on the wire: clearing the input cannot stop them, only
-    // closing the port does.
+    // Bytes already on their way are on the wire: clearing the input cannot stop them; they are
+    // lost only if the port is closed when they arrive.
     void ClearInput() override {}
 
     // Fault switches for tests: a missing device, a failing write, a device pulled out.
@@ -46,5 +46,4 @@ private:
     bool open_ = false;
     int baud_ = 0;
     int opens_ = 0;
-    std::uint64_t generation_ = 0;
 };

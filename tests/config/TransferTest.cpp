@@ -1,6 +1,8 @@
 // Reading and writing the configuration through the sequencer, against the simulated panel.
 #include "TransferFixture.h"
 
+#include <random>
+
 
 using namespace Data;
 
@@ -35,11 +37,19 @@ void WrongLength(std::vector<PeerChunk>& reply)
     reply = {{reply.front().delayMs, WithCrc(bytes)}};
 }
 
+// The panel answers after the request's time-out (350 ms a read, 500 ms a page write): its answer
+// arrives while the repeat is awaited.
+void Late(std::vector<PeerChunk>& reply)
+{
+    reply.front().delayMs += 600;
+}
+
 struct Fault {
     const char* what;
     void (*spoil)(std::vector<PeerChunk>&);
 };
-const Fault faults[] = {{"a lost reply", Lose}, {"a wrong-length reply", WrongLength}, {"a CRC error", BreakCrc}};
+const Fault faults[] = {
+    {"a lost reply", Lose}, {"a wrong-length reply", WrongLength}, {"a CRC error", BreakCrc}, {"a late reply", Late}};
 
 } // namespace
 
@@ -96,20 +106,51 @@ TEST_F(TransferTest, ReadRepeatsAPageAfterOneFault)
 
 TEST_F(TransferTest, ReadGivesUpAtTheEleventhErrorInARowAndKeepsTheModel)
 {
-    StartPanel(SampleImage());
+    const sim::Bytes image = SampleImage();
+    for (const Fault& f : faults) {
+        StartPanel(image);
+        OtherModel();
+        const QStringList model = ModelText();
+        line->written.clear();
+        requests = 0;
+        fault = [spoil = f.spoil](int n, std::vector<PeerChunk>& reply) {
+            if (n >= 5)
+                spoil(reply);
+        };
+        Click("Load_ButtA");
+        ASSERT_TRUE(RunJob()) << f.what;
+        EXPECT_EQ(Sent(), 4u + 11u) << f.what;
+        EXPECT_EQ(Log(), (QStringList{readLine, noAnswer})) << f.what;
+        EXPECT_EQ(ModelText(), model) << f.what;
+        EXPECT_EQ(Status(2), deviceText) << f.what;
+        EXPECT_FALSE(form->ComPort1.Connected()) << f.what;
+    }
+}
+
+// Answers that come late now and then, as on a slow converter or a busy bus: every page is the
+// page asked for, both ways.
+TEST_F(TransferTest, LateRepliesAreNeverTakenForTheNextPage)
+{
+    const sim::Bytes image = SampleImage();
+    StartPanel(image);
     OtherModel();
-    const QStringList model = ModelText();
-    fault = [](int n, std::vector<PeerChunk>& reply) {
-        if (n >= 5)
-            reply.clear();
+    std::mt19937 rng(68);
+    fault = [&rng](int, std::vector<PeerChunk>& reply) {
+        if (rng() % 5 == 0)
+            Late(reply);
     };
     Click("Load_ButtA");
-    ASSERT_TRUE(RunJob());
-    EXPECT_EQ(Sent(), 4u + 11u);
-    EXPECT_EQ(Log(), (QStringList{readLine, noAnswer}));
-    EXPECT_EQ(ModelText(), model);
-    EXPECT_EQ(Status(2), deviceText);
-    EXPECT_FALSE(form->ComPort1.Connected());
+    ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 300000, 5));
+    EXPECT_EQ(Log(), (QStringList{readLine, ok}));
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), ConfigImage.begin()));
+    EXPECT_EQ(ModelText(), sampleModel);
+
+    StartPanel({});
+    Click("Save_ButtA");
+    ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 300000, 5));
+    EXPECT_EQ(Log(), (QStringList{writeLine, ok}));
+    EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin()));
+    EXPECT_EQ(simPanel->ConfigCommits(), 1);
 }
 
 TEST_F(TransferTest, ReadWithAWrongCrcTakesTheConfigurationAllTheSame)
@@ -199,16 +240,37 @@ TEST_F(TransferTest, WriteRepeatsAPageAfterOneFault)
 TEST_F(TransferTest, WriteGivesUpAtTheEleventhErrorInARow)
 {
     SampleConfiguration();
+    for (const Fault& f : faults) {
+        StartPanel({});
+        line->written.clear();
+        requests = 0;
+        fault = [spoil = f.spoil](int n, std::vector<PeerChunk>& reply) {
+            if (n >= 5)
+                spoil(reply);
+        };
+        Click("Save_ButtA");
+        ASSERT_TRUE(RunJob()) << f.what;
+        EXPECT_EQ(Sent(), 4u + 11u) << f.what;
+        EXPECT_EQ(Log(), (QStringList{writeLine, noAnswer})) << f.what;
+        EXPECT_EQ(simPanel->ConfigCommits(), 0) << f.what;
+        EXPECT_FALSE(form->ComPort1.Connected()) << f.what;
+    }
+}
+
+// An echo counts only for the page it repeats.
+TEST_F(TransferTest, WriteTakesAnEchoOnlyForItsOwnPage)
+{
+    SampleConfiguration();
     fault = [](int n, std::vector<PeerChunk>& reply) {
-        if (n >= 5)
-            BreakCrc(reply);
+        if (n == 3)
+            reply.front().bytes = WithCrc({0xF7, 0x10, 0x0F, 0x03, 0x00, 0x01}); // page 1's echo again
     };
     Click("Save_ButtA");
     ASSERT_TRUE(RunJob());
-    EXPECT_EQ(Sent(), 4u + 11u);
-    EXPECT_EQ(Log(), (QStringList{writeLine, noAnswer}));
-    EXPECT_EQ(simPanel->ConfigCommits(), 0);
-    EXPECT_FALSE(form->ComPort1.Connected());
+    EXPECT_EQ(Sent(), 70u) << "page 2 is sent again";
+    EXPECT_EQ(RegisterOf(line->written[3]), RegisterOf(line->written[2]));
+    EXPECT_EQ(Log(), (QStringList{writeLine, ok}));
+    EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin()));
 }
 
 TEST_F(TransferTest, RefusedBuildSendsNothing)

@@ -79,8 +79,8 @@ TEST_F(ComPortTest, NothingIsReadWhenNoReplyIsAwaited)
 }
 
 // Like a wire: an answer on its way arrives whatever the master clears meanwhile (here it is taken
-// for the newer request, which is why the engine holds the line after a failed reply); only
-// closing the port ends it.
+// for the newer request, which is why the engine holds the line after a failed reply); it is
+// lost only when the port is closed as it arrives.
 TEST_F(ComPortTest, BytesOnTheirWayArriveUnlessThePortCloses)
 {
     peer.next = {{50, {9, 9, 9, 9, 9, 9, 9, 9}}};
@@ -97,8 +97,8 @@ TEST_F(ComPortTest, BytesOnTheirWayArriveUnlessThePortCloses)
     peer.next = {{50, {9, 9, 9, 9, 9, 9, 9, 9}}};
     port->Write(Frame(8));
     port->Close();
+    clock.Advance(60);
     ASSERT_TRUE(port->Open());
-    clock.Advance(20);
     peer.next = {{50, {1, 2, 3, 4, 5, 6, 7, 8}}};
     port->Write(Frame(8));
     clock.Advance(500);

@@ -186,7 +186,15 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
         int portBaud;
     };
     const Case cases[] = {{4, true, 3, 9600}, {8, true, 7, 57600}, {0, true, 3, 9600}, {9, true, 3, 9600}, {2, false, 1, 9600}};
+    // The question is asked once the echo's reply cycle is over, with nothing awaited any more.
+    bool cycleOver = false;
+    MessageBox::AnswerHook = [&](const QString& text) {
+        questions.push_back(text);
+        cycleOver = PendingReq == 0 && !form->Timer_Rx.Enabled() && Log().last() == QStringLiteral("   : ОК.");
+        return answerYes;
+    };
     for (const Case& c : cases) {
+        cycleOver = false;
         answerYes = c.yes;
         panel.AlwaysReply(WithCrc({0xF7, 0x06, 0x00, 0x02, 0x00, c.value}));
         SendWriteRegister(2, c.value, form->TeMemo1);
@@ -196,6 +204,7 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
         EXPECT_TRUE(Status(2).endsWith(QStringLiteral("; Baud = ") + QString::number(BaudRates[c.index])));
         EXPECT_EQ(form->ComPort1.BaudRate(), c.portBaud) << int(c.value);
         EXPECT_EQ(questions.last(), QStringLiteral("Сменить скорость обмена COM-порта ПК?"));
+        EXPECT_TRUE(cycleOver) << int(c.value);
         if (c.yes) {
             EXPECT_TRUE(form->BaudItems[c.index]->isChecked());
             EXPECT_EQ(Status(1), QStringLiteral("BaudRate = ") + QString::number(BaudRates[c.index]));

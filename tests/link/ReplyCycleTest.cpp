@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Jobs.h"
 #include "Net.h"
 
 #include <random>
@@ -152,4 +153,27 @@ TEST_F(ReplyCycleTest, ArbitraryRepliesNeverBreakTheCycle)
         EXPECT_LE(RxCount, 255);
         EXPECT_FALSE(form->Timer_Rx.Enabled());
     }
+}
+
+// A modal loop inside a handler keeps the window's timers firing: neither the reply cycle nor
+// the sequencer runs inside the cycle, so no request goes out while the reply is being handled.
+TEST_F(ReplyCycleTest, NothingOfTheEngineRunsInsideAReplyCycle)
+{
+    SeqState = State::MonitorPoll;
+    std::size_t sentInside = 1;
+    Dispatch::Register(0x03, 3, [&] {
+        ++handled;
+        form->Timer_Programm.SetEnabled(true);
+        form->Timer_Rx.SetEnabled(true);
+        const std::size_t before = Sent();
+        clock.Advance(100);
+        sentInside = Sent() - before;
+        form->Timer_Rx.SetEnabled(false);
+    });
+    panel.AlwaysReply(ReadReply(24));
+    ReadParams();
+    Advance(30);
+    EXPECT_EQ(handled, 1);
+    EXPECT_EQ(sentInside, 0u);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
 }

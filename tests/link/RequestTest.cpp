@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "Jobs.h"
 #include "Net.h"
 
 #include <QComboBox>
@@ -98,7 +99,10 @@ TEST_F(RequestTest, PageFrameIsLoggedInRowsOf33)
 
 TEST_F(RequestTest, ClockFromThePc)
 {
+    // Its 8-byte reply is awaited from the send on, also from the program's start state.
+    panel.answer = [](const Bytes& f) { return std::vector<PeerChunk>{{20, WithCrc({f[0], 0x10, 0x00, 0x07, 0x00, 0x06})}}; };
     SendClockFromPc();
+    EXPECT_EQ(RxExpected, 8);
     const Bytes& f = LastSent();
     ASSERT_EQ(f.size(), 21u);
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), (Bytes{0xF7, 0x10, 0x00, 0x07, 0x00, 0x06, 0x0C}));
@@ -112,6 +116,9 @@ TEST_F(RequestTest, ClockFromThePc)
     EXPECT_EQ(form->TeSComboBox4->currentText(), QString::number(std::min(today.year(), 2030)));
     EXPECT_EQ(form->TeSComboBox2->currentText(), QString::number(today.day()));
     EXPECT_EQ(Log().size(), 2);
+    PendingReq = Awaited::WriteOk;
+    Advance(100);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
 }
 
 TEST_F(RequestTest, PortThatCannotBeOpenedIsReportedAndNoReplyIsAwaited)

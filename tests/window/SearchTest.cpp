@@ -110,6 +110,37 @@ TEST_F(SearchTest, DelayChangeAppliesFromTheNextPoll)
     EXPECT_EQ(form->Timer_Rx.Interval(), 300);
 }
 
+// The device at address 5 answers after its poll's time-out, while address 6 is polled: that
+// answer names no panel at address 6.
+TEST_F(SearchTest, ALateAnswerIsNeverReportedAtTheNextAddress)
+{
+    panel.answer = [](const Bytes& f) {
+        if (f[0] != 5)
+            return std::vector<PeerChunk>{};
+        return std::vector<PeerChunk>{{SearchDelay + 20, WithCrc({5, 0x03, 0x02, 0x00, 11})}};
+    };
+    RunSearch();
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН..."));
+    EXPECT_EQ(DevAddr, 247);
+}
+
+// The answer to the poll that was out when the search was stopped changes nothing: a job started
+// in that moment runs on.
+TEST_F(SearchTest, AnAnswerAfterStopChangesNothing)
+{
+    Bus({{1, 11}});
+    form->CustomItem5Click();
+    Advance(5); // the poll of address 1 is out
+    form->CustomItem5Click();
+    SeqState = State::MonitorPoll;
+    Advance(17); // its answer comes and is handled, before the monitor's next tick
+    EXPECT_EQ(SeqState, State::MonitorPoll);
+    EXPECT_TRUE(Log().filter(QStringLiteral("ОБНАРУЖЕН")).isEmpty());
+    EXPECT_TRUE(Log().first().startsWith(QStringLiteral("TX : 01 03")));
+    EXPECT_TRUE(Log().last().startsWith(QStringLiteral("RX : 01 03 02 00 0B")));
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+}
+
 TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
 {
     SeqState = 2; // configuration write
