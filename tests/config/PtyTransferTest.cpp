@@ -63,3 +63,52 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
     EXPECT_TRUE(memory.readAll() == written) << "the panel's memory is the image written";
 }
+
+// A panel that answers after the read's time-out, in order, over a real terminal: now and then,
+// or always. The read either ends with the panel's configuration byte for byte or gives up;
+// a page is never taken for another.
+TEST(PtyTransfer, ReadFromAPanelThatAnswersLate)
+{
+    Data::Init();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    SampleConfiguration();
+    ASSERT_EQ(BuildConfigImage(), BuildResult::Built);
+    const QByteArray image = ImageBytes();
+    const QString start = dir.filePath(QStringLiteral("start.bin"));
+    {
+        QFile f(start);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(image);
+    }
+    const QString readLine = QStringLiteral("   : чтение конфигурации пульта...");
+    struct Case {
+        const char* lateness;
+        QStringList log;
+        bool read;
+    };
+    const Case cases[] = {
+        {"0.08", {readLine, QStringLiteral("   : ОК.")}, true},
+        {"1", {readLine, QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.")}, false},
+    };
+    for (const Case& c : cases) {
+        Data::ConfigImage.fill(0);
+        Data::NodeCount = 0;
+        Data::AutoCount = 0;
+        SimProcess sim({"--config", start.toStdString(), "--delay", c.lateness, "--delay-ms", "400", "--seed", "11"});
+        const QString path = QString::fromStdString(sim.FirstLine());
+        ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
+        QtClock clock;
+        TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+        WireProgram(form);
+        form.ComPort1.SetPort(path);
+
+        form.Load_ButtAClick();
+        ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 120000)) << c.lateness;
+        EXPECT_EQ(form.TeMemo1->Lines(), c.log) << c.lateness;
+        if (c.read)
+            EXPECT_TRUE(ImageBytes() == image) << "every page is the page asked for";
+        else
+            EXPECT_EQ(Data::NodeCount, 0) << "nothing of a read given up is taken";
+    }
+}
