@@ -73,3 +73,7 @@ std::uint8_t FixRowsAfterNodeDelete(int first, std::uint8_t count);
 std::uint8_t FixRowsAfterNodeInsert(int first, std::uint8_t count);
 // Exchange: later is the index of the later node of the exchanged pair.
 std::uint8_t FixRowsAfterNodeSwap(int later);
+
+// Gives every rule's executor the bus address that its zone's node has now: the panel sends the
+// rule's frames to that address, and reading them back finds the executor by it.
+void FollowExecutorNodes();

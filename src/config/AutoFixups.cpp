@@ -63,6 +63,15 @@ std::uint8_t FixRowsAfterNodeInsert(int first, std::uint8_t count)
     return ShowFromFirstRow();
 }
 
+void FollowExecutorNodes()
+{
+    for (int row = 0; row < RulesInUse(); ++row) {
+        AutoRecord& exe = Data::AutoExe[row];
+        if (exe.ZoneId != NoZone && FindZoneById(exe.ZoneId) == OpDone)
+            exe.NodeAddr = Data::Nodes[Data::FoundNode].Address;
+    }
+}
+
 std::uint8_t FixRowsAfterNodeSwap(int later)
 {
     if (RulesInUse() == 0)

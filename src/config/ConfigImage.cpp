@@ -180,6 +180,7 @@ BuildResult BuildConfigImage()
             return BuildResult::DuplicateNumber;
         if (FramesNeeded() > MaxFrames)
             return BuildResult::TooManyFrames;
+        FollowExecutorNodes();
         PutNodesAndZones(*image);
         StoreAutoRows(*image);
         ShowAutoGrid();
@@ -201,6 +202,8 @@ ParseResult ParseConfigImage(const Image& image)
     if (image[RowTotal] > Data::MaxRules)
         return {TooManyRows, image[RowTotal]};
 
+    if (NodePage.CloseEditors)
+        NodePage.CloseEditors();
     TakeNodes(image);
     for (int g = 0; g < Groups; ++g)
         Data::GroupNames[g] = TextAt(image, Layout::GroupNames + GroupNameLength * g, GroupNameLength);

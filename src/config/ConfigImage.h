@@ -28,6 +28,9 @@ struct ParseResult {
 
 // What the КОНФИГ.-1 page lends the image code. Until the page sets them nothing is redrawn.
 struct NodePageHooks {
+    // Before a parse replaces the model: an open editor commits into the record it was opened
+    // on, not into whatever the new model holds at that place.
+    std::function<void()> CloseEditors;
     std::function<void()> HideGroupGrid;
     std::function<void()> ShowNodesGrid; // the node grid and the zones of the selected node
 };

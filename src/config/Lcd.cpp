@@ -2,6 +2,7 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <QList>
 
 #include <array>
 
@@ -9,10 +10,22 @@ namespace {
 
 constexpr std::uint8_t Unknown = '?';
 
+constexpr char Substitute = 0x1A; // the encoder's stand-in for a character it cannot encode
+
+// One byte per character (a character of two UTF-16 units included); a character outside the
+// code page becomes '?'.
 QByteArray ToCp1251(const QString& text)
 {
     QStringEncoder encoder("windows-1251");
-    return encoder.encode(text);
+    QByteArray bytes;
+    for (const uint code : text.toUcs4()) {
+        const auto c = static_cast<char32_t>(code);
+        const QByteArray one = encoder.encode(QString::fromUcs4(&c, 1));
+        encoder.resetState();
+        const bool held = one.size() == 1 && (one[0] != Substitute || c == U'\x1A');
+        bytes += held ? one[0] : static_cast<char>(Unknown);
+    }
+    return bytes;
 }
 
 struct LcdTables {
@@ -78,12 +91,17 @@ std::uint8_t LcdToChar(std::uint8_t lcd)
 
 QByteArray TextToLcd(const QString& text, int width)
 {
-    // Fit after encoding: the encoder gives one byte per character, also for a character made
-    // of two UTF-16 units.
+    // Fit after encoding, which gives one byte per character.
     QByteArray bytes = ToCp1251(text).leftJustified(width, ' ', true);
     for (char& b : bytes)
         b = static_cast<char>(CharToLcd(static_cast<std::uint8_t>(b)));
     return bytes;
+}
+
+QString CodePageText(const QString& text, int width)
+{
+    QStringDecoder decoder("windows-1251");
+    return decoder.decode(ToCp1251(text).leftJustified(width, ' ', true));
 }
 
 QString LcdToText(QByteArrayView codes)

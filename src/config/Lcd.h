@@ -20,3 +20,7 @@ QByteArray TextToLcd(const QString& text, int width);
 
 // Text of a run of display codes, one character per code.
 QString LcdToText(QByteArrayView codes);
+
+// text as Windows-1251 holds it, cut or blank-filled to exactly width characters: a character
+// outside the code page becomes '?'. The shape of every name the user types.
+QString CodePageText(const QString& text, int width);

@@ -7,16 +7,16 @@
 #include "Dispatch.h"
 #include "Jobs.h"
 #include "Net.h"
+#include "NodePage.h"
 #include "TForm1.h"
+#include "ToolActions.h"
 
-#include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QSaveFile>
 #include <QStyle>
-#include <QToolBar>
 
 #include <algorithm>
 #include <memory>
@@ -293,26 +293,9 @@ void SetUpConfigTransfer(TForm1& form)
 {
     RegisterTransferJobs(form);
 
-    auto* bar = form.findChild<QToolBar*>(QStringLiteral("TeToolBar1"));
-    if (!bar)
-        qFatal("kzul: the form has no tool bar TeToolBar1");
-    const struct {
-        const char* name;
-        TForm1::Command click;
-        QStyle::StandardPixmap icon;
-    } buttons[] = {
-        {"Load_ButtA", &TForm1::Load_ButtAClick, QStyle::SP_ArrowDown},
-        {"Load_ButtB", &TForm1::Load_ButtBClick, QStyle::SP_DialogOpenButton},
-        {"Save_ButtA", &TForm1::Save_ButtAClick, QStyle::SP_ArrowUp},
-        {"Save_ButtB", &TForm1::Save_ButtBClick, QStyle::SP_DialogSaveButton},
-    };
-    for (const auto& b : buttons) {
-        auto* action = form.findChild<QAction*>(QString::fromLatin1(b.name));
-        if (!action)
-            qFatal("kzul: the form has no button %s", b.name);
-        action->setIcon(form.style()->standardIcon(b.icon));
-        if (QWidget* button = bar->widgetForAction(action))
-            button->setAccessibleName(action->toolTip());
-        QObject::connect(action, &QAction::triggered, &form, b.click);
-    }
+    BindToolAction(form, "Load_ButtA", &TForm1::Load_ButtAClick, QStyle::SP_ArrowDown);
+    BindToolAction(form, "Load_ButtB", &TForm1::Load_ButtBClick, QStyle::SP_DialogOpenButton);
+    BindToolAction(form, "Save_ButtA", &TForm1::Save_ButtAClick, QStyle::SP_ArrowUp);
+    BindToolAction(form, "Save_ButtB", &TForm1::Save_ButtBClick, QStyle::SP_DialogSaveButton);
+    SetUpNodePage(form);
 }

@@ -25,6 +25,8 @@ class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QListWidget;
 class QMenu;
 class QMenuBar;
 class QPushButton;
@@ -154,6 +156,50 @@ public:
     void OnConfigPageRead();
     void OnConfigPageWritten();
     void StorePageToImage(std::uint8_t k);
+
+    // КОНФИГ.-1 page: node and zone grids, the device panel and the node buttons (NodeGrids.cpp,
+    // DevicePanel.cpp), the in-place editors (CellEditors.cpp) and the group list (GroupList.cpp).
+    QWidget* TeTabSheet12 = nullptr;
+    QAction* Up_Butt = nullptr;
+    QAction* Down_Butt = nullptr;
+    QAction* Del_Butt = nullptr;
+    QAction* Add_Butt_00 = nullptr;
+    StringGrid* GroupGrid = nullptr;
+    QLineEdit* NameEdit = nullptr;
+    SpinEdit* AddrEdit = nullptr;
+    QListWidget* TypeBox = nullptr;
+    void ShowNodesGrid();
+    void ShowZoneGrid();
+    void FillZoneRows(int rowCount);
+    void NodesGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void ZoneGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void NodesGridSelectCell(int col, int row);
+    void ZoneGridSelectCell(int col, int row);
+    void NodesGridTopLeftChanged();
+    void ADD_ButtClick(std::uint8_t type); // ADD_Butt_01 .. ADD_Butt_22, each with its device type
+    void Del_ButtClick();
+    void Up_ButtClick();
+    void Down_ButtClick();
+    void TeTabSheet12Show();
+    void TeTabSheet12Hide();
+    void Add_Butt_00Click();
+    void NodesGridDblClick();
+    void ZoneGridDblClick();
+    void EditZoneCell(int col);
+    void NameEditKeyDown(int key);
+    void AddrEditChange();
+    void AddrEditKeyDown(int key);
+    void TypeBoxClick(int index);
+    void TimerX1Timer();
+    void ShowGroupGrid();
+    void HideGroupGrid();
+    void GroupGridSelectCell(int col, int row);
+    void GroupGridDblClick();
+    void GroupGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected);
+    void EditGroupName();
+    // Commits the open name and address editors into the records they were opened on and closes
+    // every editor, before anything changes which record is selected.
+    void CloseCellEditors();
 
     // КОНФИГ.-2 page: the automation rules (bodies in the configuration subsystem).
     DropDownList* EventBox = nullptr;

@@ -90,9 +90,9 @@ void TForm1::SetUpConfigGrids()
 void TForm1::HideDeviceBox()
 {
     Add_Box->hide();
-    // The node page's add button stands in the box's place once that page has its buttons.
-    if (auto* add = findChild<QWidget*>(QStringLiteral("Add_Butt_00")))
-        add->show();
+    // The node page's add button stands in the box's place, once that page is set up.
+    if (Add_Butt_00)
+        Add_Butt_00->setVisible(true);
 }
 
 void TForm1::TeMemo1MouseDown()

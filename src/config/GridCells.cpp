@@ -1,0 +1,51 @@
+#include "GridCells.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr int MarkRole = Qt::UserRole;
+
+} // namespace
+
+void SetCell(StringGrid* grid, int col, int row, const QString& text, bool marked)
+{
+    grid->SetCell(col, row, text);
+    if (QTableWidgetItem* it = grid->item(row, col))
+        it->setData(MarkRole, marked);
+    grid->update(grid->model()->index(row, col));
+}
+
+bool CellMarked(const StringGrid* grid, int col, int row)
+{
+    const QTableWidgetItem* it = grid->item(row, col);
+    return it && it->data(MarkRole).toBool();
+}
+
+void RewriteCell(StringGrid* grid, int col, int row)
+{
+    SetCell(grid, col, row, grid->Cell(col, row), CellMarked(grid, col, row));
+}
+
+QRect CellOnPage(const StringGrid* grid, int col, int row, const QWidget* page)
+{
+    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    return {grid->viewport()->mapTo(page, cell.topLeft()), cell.size()};
+}
+
+void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align, const QColor& color, bool bold)
+{
+    QFont font = p.font();
+    font.setBold(bold);
+    p.setFont(font);
+    p.setPen(color);
+    p.drawText(rect.adjusted(0, 0, -2, 0), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
+}
+
+QString WithoutFilling(const QString& name)
+{
+    qsizetype end = name.size();
+    while (end > 0 && name[end - 1] == u' ')
+        --end;
+    return name.left(end);
+}

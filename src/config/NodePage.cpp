@@ -1,0 +1,81 @@
+#include "NodePage.h"
+
+#include "ConfigImage.h"
+#include "TForm1.h"
+#include "ToolActions.h"
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+
+template <typename T>
+T* Need(TForm1& form, const char* name)
+{
+    T* control = form.findChild<T*>(QString::fromLatin1(name));
+    if (!control)
+        qFatal("kzul: the form has no control %s", name);
+    return control;
+}
+
+using CellHandler = void (TForm1::*)(int col, int row);
+using DrawHandler = void (TForm1::*)(QPainter& p, int col, int row, const QRect& rect, bool selected);
+
+void BindGrid(TForm1& form, StringGrid* grid, CellHandler select, DrawHandler draw, TForm1::Command dblClick)
+{
+    grid->OnSelectCell = [&form, select](int col, int row, bool&) { (form.*select)(col, row); };
+    grid->OnDrawCell = [&form, draw](QPainter& p, int col, int row, const QRect& rect, bool selected) {
+        (form.*draw)(p, col, row, rect, selected);
+    };
+    grid->OnDblClick = [&form, dblClick] { (form.*dblClick)(); };
+}
+
+} // namespace
+
+void SetUpNodePage(TForm1& form)
+{
+    form.TeTabSheet12 = Need<QWidget>(form, "TeTabSheet12");
+    form.GroupGrid = Need<StringGrid>(form, "GroupGrid");
+    form.NameEdit = Need<QLineEdit>(form, "NameEdit");
+    form.AddrEdit = Need<SpinEdit>(form, "AddrEdit");
+    form.TypeBox = Need<QListWidget>(form, "TypeBox");
+    form.Up_Butt = BindToolAction(form, "Up_Butt", &TForm1::Up_ButtClick, QStyle::SP_TitleBarShadeButton);
+    form.Down_Butt = BindToolAction(form, "Down_Butt", &TForm1::Down_ButtClick, QStyle::SP_TitleBarUnshadeButton);
+    form.Del_Butt = BindToolAction(form, "Del_Butt", &TForm1::Del_ButtClick, QStyle::SP_DialogDiscardButton);
+    form.Add_Butt_00 = BindToolAction(form, "Add_Butt_00", &TForm1::Add_Butt_00Click, QStyle::SP_FileDialogNewFolder);
+    SetUpDevicePanel(form);
+
+    BindGrid(form, form.NodesGrid, &TForm1::NodesGridSelectCell, &TForm1::NodesGridDrawCell, &TForm1::NodesGridDblClick);
+    BindGrid(form, form.ZoneGrid, &TForm1::ZoneGridSelectCell, &TForm1::ZoneGridDrawCell, &TForm1::ZoneGridDblClick);
+    BindGrid(form, form.GroupGrid, &TForm1::GroupGridSelectCell, &TForm1::GroupGridDrawCell, &TForm1::GroupGridDblClick);
+    form.NodesGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    QObject::connect(form.NodesGrid->verticalScrollBar(), &QScrollBar::valueChanged, &form,
+                     &TForm1::NodesGridTopLeftChanged);
+
+    form.AddrEdit->findChild<QLineEdit*>()->setMaxLength(3);
+    QObject::connect(form.NameEdit, &QLineEdit::returnPressed, &form, [&form] { form.NameEditKeyDown(Qt::Key_Return); });
+    QObject::connect(form.AddrEdit, &SpinEdit::Change, &form, &TForm1::AddrEditChange);
+    QObject::connect(form.AddrEdit, &SpinEdit::EnterPressed, &form, [&form] { form.AddrEditKeyDown(Qt::Key_Return); });
+    QObject::connect(form.TypeBox, &QListWidget::itemClicked, &form,
+                     [&form](QListWidgetItem* item) { form.TypeBoxClick(form.TypeBox->row(item)); });
+    form.TimerX1.OnTimer = [&form] { form.TimerX1Timer(); };
+
+    // The page's show and hide, told apart by the page left and the page come to.
+    QObject::connect(form.TePageControl1, &QTabWidget::currentChanged, &form,
+                     [&form, shown = form.TePageControl1->currentWidget() == form.TeTabSheet12](int) mutable {
+                         const bool now = form.TePageControl1->currentWidget() == form.TeTabSheet12;
+                         if (shown && !now)
+                             form.TeTabSheet12Hide();
+                         else if (!shown && now)
+                             form.TeTabSheet12Show();
+                         shown = now;
+                     });
+
+    NodePage.CloseEditors = [&form] { form.CloseCellEditors(); };
+    NodePage.HideGroupGrid = [&form] { form.HideGroupGrid(); };
+    NodePage.ShowNodesGrid = [&form] { form.ShowNodesGrid(); };
+    // The hooks call into this window: they go with it.
+    QObject::connect(&form, &QObject::destroyed, [] { NodePage = {}; });
+}
