@@ -1,6 +1,7 @@
 #include "Wiring.h"
 
 #include "AutomationPage.h"
+#include "NodePage.h"
 #include "Operations.h"
 #include "TForm1.h"
 #include "Transfer.h"
@@ -9,6 +10,7 @@ void WireProgram(TForm1& form)
 {
     form.WireLink();
     SetUpConfigTransfer(form);
+    SetUpNodePage(form);
     SetUpAutoPage(form);
     WireOperations(form);
 }

@@ -76,6 +76,5 @@ void SetUpNodePage(TForm1& form)
     NodePage.CloseEditors = [&form] { form.CloseCellEditors(); };
     NodePage.HideGroupGrid = [&form] { form.HideGroupGrid(); };
     NodePage.ShowNodesGrid = [&form] { form.ShowNodesGrid(); };
-    // The hooks call into this window: they go with it.
-    QObject::connect(&form, &QObject::destroyed, [] { NodePage = {}; });
+    form.AddTeardown([] { NodePage = {}; }); // the hooks call into this window: they go with it
 }

@@ -7,7 +7,6 @@
 #include "Dispatch.h"
 #include "Jobs.h"
 #include "Net.h"
-#include "NodePage.h"
 #include "TForm1.h"
 #include "ToolActions.h"
 
@@ -297,5 +296,4 @@ void SetUpConfigTransfer(TForm1& form)
     BindToolAction(form, "Load_ButtB", &TForm1::Load_ButtBClick, QStyle::SP_DialogOpenButton);
     BindToolAction(form, "Save_ButtA", &TForm1::Save_ButtAClick, QStyle::SP_ArrowUp);
     BindToolAction(form, "Save_ButtB", &TForm1::Save_ButtBClick, QStyle::SP_DialogSaveButton);
-    SetUpNodePage(form);
 }

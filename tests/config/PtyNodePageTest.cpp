@@ -12,9 +12,8 @@ namespace {
 struct Window {
     Window()
     {
-        Dispatch::Clear();
         form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-        SetUpConfigTransfer(*form);
+        WireProgram(*form);
         ShowNodePage(*form);
     }
     QtClock clock;
@@ -82,8 +81,6 @@ QStringList AsStored(QStringList page)
 TEST(PtyNodePage, PageConfigurationComesBackFromThePanelAndFromAFile)
 {
     Data::Init();
-    AutoPage = {};
-    NodePage = {};
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     SimProcess sim({});
