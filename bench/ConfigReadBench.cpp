@@ -3,22 +3,14 @@
 // at 57600 baud. Beside the time a read takes it reports the floor that the line and the
 // engine's fixed timers set, and what is left over per request: the program's own overhead,
 // split into where it goes (see Phases).
-#include "Data.h"
+#include "BenchSupport.h"
 #include "Dispatch.h"
-#include "FormSetup.h"
-#include "MessageBox.h"
-#include "SerialBackend.h"
 #include "SimProcess.h"
-#include "TForm1.h"
-#include "Wiring.h"
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 namespace {
 
@@ -29,22 +21,15 @@ constexpr int kTimerMs = 5;
 constexpr double kTimersMs = 2 * kTimerMs; // end of frame, then the sequencer's tick to the next request
 constexpr int kPatienceMs = 60'000;
 
-using Moment = std::chrono::steady_clock::time_point;
-
-double MsBetween(Moment from, Moment to)
+double RequestLineMs(int baud)
 {
-    return std::chrono::duration<double, std::milli>(to - from).count();
-}
-
-double LineMs(int baud)
-{
-    return baud > 0 ? (kRequestBytes + kReplyBytes) * 10 * 1000.0 / baud : 0;
+    return LineMs(kRequestBytes + kReplyBytes, baud);
 }
 
 // The shortest a read can take: every byte on the line at 10 bits, plus the fixed timers.
 double FloorMs(int baud)
 {
-    return kReads * (LineMs(baud) + kTimersMs);
+    return kReads * (RequestLineMs(baud) + kTimersMs);
 }
 
 // Where each request's time beyond the floor goes, summed over requests, from the window's own
@@ -63,30 +48,30 @@ struct Phases {
     {
         auto tick = form.Timer_Programm.OnTimer;
         form.Timer_Programm.OnTimer = [this, tick] {
-            const Moment fired = std::chrono::steady_clock::now();
+            const Moment fired = Now();
             timers += MsBetween(armed_, fired) - kTimerMs;
             tick();
-            sent_ = std::chrono::steady_clock::now();
+            sent_ = Now();
             work += MsBetween(fired, sent_);
         };
         auto reply = form.ComPort1.OnRxChar;
-        const double lineMs = LineMs(baud);
+        const double lineMs = RequestLineMs(baud);
         form.ComPort1.OnRxChar = [this, reply, lineMs](const QByteArray& bytes) {
-            received_ = std::chrono::steady_clock::now();
+            received_ = Now();
             line += MsBetween(sent_, received_) - lineMs;
             reply(bytes);
         };
         auto endOfFrame = form.Timer_Rx.OnTimer;
         form.Timer_Rx.OnTimer = [this, endOfFrame] {
-            const Moment fired = std::chrono::steady_clock::now();
+            const Moment fired = Now();
             timers += MsBetween(received_, fired) - kTimerMs;
             endOfFrame();
-            armed_ = std::chrono::steady_clock::now();
+            armed_ = Now();
             work += MsBetween(fired, armed_);
         };
     }
     // The job's first tick is armed now.
-    void Start() { armed_ = std::chrono::steady_clock::now(); }
+    void Start() { armed_ = Now(); }
 
 private:
     Moment armed_;
@@ -107,12 +92,9 @@ void ConfigRead(benchmark::State& state)
         return;
     }
 
-    Data::Init();
-    bool asked = false;
-    MessageBox::AnswerHook = [&asked](const QString&) { return asked = true, false; };
-    QtClock clock;
-    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    WireProgram(form);
+    int asked = 0;
+    BenchWindow window(&asked);
+    TForm1& form = *window.form;
     form.ComPort1.SetPort(QString::fromStdString(path));
 
     // The page row as the program has it, and the loop ends with the job.
@@ -134,20 +116,19 @@ void ConfigRead(benchmark::State& state)
     double overheadMs = 0;
     for (auto _ : state) {
         replies = 0;
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = Now();
         patience.start(kPatienceMs);
         phases.Start();
         form.Load_ButtAClick();
         loop.exec();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        if (replies != kReads || Data::SeqState != 0 || asked) {
+        const std::chrono::duration<double, std::milli> took = Now() - start;
+        if (replies != kReads || Data::SeqState != 0 || asked > 0) {
             state.SkipWithError("the read did not run through without errors");
             break;
         }
         state.SetIterationTime(took.count() / 1000);
         overheadMs += took.count() - FloorMs(baud);
     }
-    MessageBox::AnswerHook = nullptr;
     state.counters["floor_ms"] = FloorMs(baud);
     const auto perRequest = [](double sumMs) {
         return benchmark::Counter(sumMs / kReads, benchmark::Counter::kAvgIterations);
@@ -161,14 +142,3 @@ void ConfigRead(benchmark::State& state)
 BENCHMARK(ConfigRead)->ArgName("baud")->Arg(0)->Arg(57600)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

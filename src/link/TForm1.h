@@ -230,6 +230,10 @@ public:
     // Hides both zone pickers and the event list, then shows every rule with row selected.
     void CloseAutoPickers(int row);
 
+    // Firmware: the download start and the package writer (the operations' Tools items).
+    void CustomItem13Click();
+    void CustomItem15Click();
+
     // Link feedback.
     void ReportLinkError(std::uint8_t kind);
     // Ends the running job and puts the window back to idle: the status bar, the progress bar,

@@ -4,4 +4,5 @@ void WireOperations(TForm1& form)
 {
     RegisterArchiveJobs(form);
     RegisterMonitorJob(form);
+    SetUpFirmware(form);
 }

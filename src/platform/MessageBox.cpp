@@ -2,9 +2,10 @@
 
 #include <QMessageBox>
 
-bool MessageBox::AskYesNo(QWidget* parent, const QString& text)
+bool MessageBox::AskYesNo(QWidget* parent, const QString& text, bool defaultNo)
 {
     if (AnswerHook)
         return AnswerHook(text);
-    return QMessageBox::warning(parent, QString(), text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    const auto byDefault = defaultNo ? QMessageBox::No : QMessageBox::NoButton;
+    return QMessageBox::warning(parent, QString(), text, QMessageBox::Yes | QMessageBox::No, byDefault) == QMessageBox::Yes;
 }

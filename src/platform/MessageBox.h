@@ -11,6 +11,7 @@ namespace MessageBox {
 inline std::function<bool(const QString& text)> AnswerHook;
 
 // A modal warning box with Yes and No; true on Yes. Timers keep firing while it is open.
-bool AskYesNo(QWidget* parent, const QString& text);
+// defaultNo: Enter answers No, for a question whose Yes is the risky answer.
+bool AskYesNo(QWidget* parent, const QString& text, bool defaultNo = false);
 
 } // namespace MessageBox

@@ -136,6 +136,24 @@ TEST(Faults, SetFaultsStartsTheirDrawsAfresh)
     EXPECT_TRUE(Ask(panel, Read(0, 1)));
 }
 
+TEST(Faults, ListedRepliesAreDroppedBesideTheDrawnOnes)
+{
+    sim::FaultOptions faults;
+    faults.dropReplies = {{2, 2}, {4, 6}};
+    const std::vector<Outcome> listed = Replies(faults, 8);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(listed[i].answered, i != 1 && (i < 3 || i > 5)) << "reply " << i + 1;
+
+    sim::FaultOptions drawn = Everything(7);
+    const std::vector<Outcome> before = Replies(drawn);
+    drawn.dropReplies = {{3, 3}};
+    const std::vector<Outcome> after = Replies(drawn);
+    EXPECT_FALSE(after[2].answered);
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (i != 2)
+            EXPECT_EQ(after[i], before[i]) << "the draws go on as they were, reply " << i + 1;
+}
+
 struct PaceCase {
     std::uint16_t registers;
     int baud;

@@ -116,7 +116,8 @@ TEST(PtyServer, ServesAProgramOnItsTerminalAndDumpsOnStop)
 TEST(PtyServer, BadOptionsStopItBeforeItServes)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--address", "0"}, {"--drop", "1.5"}, {"--baud"}, {"--config", "/nonexistent/image.bin"}, {"--colour"}}) {
+             {"--address", "0"}, {"--drop", "1.5"}, {"--baud"}, {"--config", "/nonexistent/image.bin"}, {"--colour"},
+             {"--drop-replies", "0"}, {"--drop-replies", "5-3"}, {"--drop-replies", "1,,2"}, {"--drop-replies", "7-"}}) {
         SimProcess process(args);
         ASSERT_TRUE(process.Started());
         EXPECT_EQ(process.FirstLine(), "") << args[0];

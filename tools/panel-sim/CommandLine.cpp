@@ -1,6 +1,8 @@
 #include "CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -17,6 +19,9 @@ Options:
   --config FILE    configuration memory to start from: a 45952-byte image file
                    (default: blank memory, all 0xFF, as a panel never configured)
   --dump FILE      write the configuration memory (45952 bytes) to FILE on exit
+  --dump-firmware FILE
+                   write what the boot loader holds to FILE on exit: the flash (61440
+                   bytes), then the EEPROM (2048 bytes); bytes never written are 0xFF
   --archive N      records in the event archive at start (default 0; more than 1500 wrap)
   --event-rate R   new archive records a second, for the monitor (default 0)
   --boot           start in the boot loader instead of the panel program
@@ -26,6 +31,9 @@ Options:
   --truncate P     probability of a reply cut short
   --delay P        probability of a reply sent late, past the PC's time-out
   --delay-ms MS    how late a delayed reply is (default 4000)
+  --drop-replies LIST
+                   drop these replies, by number (the first reply is 1), e.g. 5,124-129;
+                   besides the drawn faults
   --exception P    probability of exception 04 (device failure) in place of a MODBUS reply
   --log FILE       frame log: one line per frame in hex with the time, "in" for a request,
                    "out" for a reply, "--" for what was refused, ignored or faulted
@@ -76,6 +84,28 @@ bool ParseNumber(const std::string& text, T low, T high, T* out)
     return true;
 }
 
+// "5,124-129": reply numbers and spans of them, each from 1 and in order within a span.
+bool ParseSpans(const std::string& text, std::vector<sim::FaultOptions::Span>* out)
+{
+    std::vector<sim::FaultOptions::Span> spans;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        const std::size_t comma = std::min(text.find(',', from), text.size());
+        const std::string item = text.substr(from, comma - from);
+        const std::size_t dash = item.find('-');
+        sim::FaultOptions::Span span{};
+        if (!ParseNumber(item.substr(0, dash), 1L, LONG_MAX, &span.first))
+            return false;
+        span.last = span.first;
+        if (dash != std::string::npos && !ParseNumber(item.substr(dash + 1), span.first, LONG_MAX, &span.last))
+            return false;
+        spans.push_back(span);
+        from = comma + 1;
+    }
+    *out = std::move(spans);
+    return true;
+}
+
 bool ParseProbability(const std::string& text, double* out)
 {
     char* end = nullptr;
@@ -101,6 +131,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--baud", [&](const std::string& v) { return ParseNumber(v, 1, 10'000'000, &line.baud); }},
         {"--config", text(&line.configFile)},
         {"--dump", text(&line.dumpFile)},
+        {"--dump-firmware", text(&line.firmwareDumpFile)},
+        {"--drop-replies", [&](const std::string& v) { return ParseSpans(v, &f.dropReplies); }},
         {"--log", text(&line.logFile)},
         {"--archive", [&](const std::string& v) { return ParseNumber(v, 0, 1'000'000, &o.archiveRecords); }},
         {"--event-rate", [&](const std::string& v) {

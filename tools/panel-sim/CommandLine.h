@@ -10,6 +10,7 @@ struct CommandLine {
     int baud = 0;        // pace replies at this speed; 0: no pacing
     std::string configFile;
     std::string dumpFile;
+    std::string firmwareDumpFile;
     std::string logFile;
     bool help = false;
 };

@@ -7,14 +7,23 @@ bool FaultInjector::Draw(double probability)
     return static_cast<double>(random_()) / 4294967296.0 < probability;
 }
 
+bool FaultInjector::Listed() const
+{
+    for (const FaultOptions::Span& span : options_.dropReplies)
+        if (replies_ >= span.first && replies_ <= span.last)
+            return true;
+    return false;
+}
+
 FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
 {
+    ++replies_;
     const bool exception = Draw(options_.exception);
     const bool badCrc = Draw(options_.badCrc);
     const bool truncate = Draw(options_.truncate);
     const std::uint32_t cutDraw = random_();
     const bool delay = Draw(options_.delay);
-    const bool drop = Draw(options_.drop);
+    const bool drop = Draw(options_.drop) || Listed();
 
     Applied applied;
     auto note = [&applied](const std::string& what) { applied.note += (applied.note.empty() ? "fault: " : ", ") + what; };

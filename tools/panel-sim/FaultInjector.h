@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -18,6 +19,12 @@ struct FaultOptions {
     double delay = 0;     // sent delayMs late, past the master's time-out
     double exception = 0; // a MODBUS reply replaced by exception 04 (slave device failure)
     int delayMs = 4000;
+    // Replies dropped by their number (the first reply is 1), whatever the draws: spans first..last.
+    struct Span {
+        long first;
+        long last;
+    };
+    std::vector<Span> dropReplies;
 };
 
 class FaultInjector {
@@ -36,8 +43,11 @@ public:
 private:
     bool Draw(double probability);
 
+    bool Listed() const;
+
     FaultOptions options_;
     std::mt19937 random_;
+    long replies_ = 0;
 };
 
 } // namespace sim

@@ -25,6 +25,13 @@ bool ReadImage(const std::string& path, sim::Bytes* image)
     return in.good() || in.eof();
 }
 
+bool WriteBytes(const std::string& path, const sim::Bytes& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,12 +71,13 @@ int main(int argc, char** argv)
         std::cerr << "panel-sim: " << error << '\n';
         return 1;
     }
-    if (!line->dumpFile.empty()) {
-        std::ofstream dump(line->dumpFile, std::ios::binary);
-        const sim::Bytes& memory = panel.ConfigMemory();
-        dump.write(reinterpret_cast<const char*>(memory.data()), static_cast<std::streamsize>(memory.size()));
-        if (!dump.flush()) {
-            std::cerr << "panel-sim: cannot write " << line->dumpFile << '\n';
+    sim::Bytes firmware = panel.Boot().Flash();
+    firmware.insert(firmware.end(), panel.Boot().Eeprom().begin(), panel.Boot().Eeprom().end());
+    const std::pair<std::string, const sim::Bytes*> dumps[] = {{line->dumpFile, &panel.ConfigMemory()},
+                                                               {line->firmwareDumpFile, &firmware}};
+    for (const auto& [path, bytes] : dumps) {
+        if (!path.empty() && !WriteBytes(path, *bytes)) {
+            std::cerr << "panel-sim: cannot write " << path << '\n';
             return 1;
         }
     }
