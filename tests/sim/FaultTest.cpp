@@ -30,7 +30,7 @@ std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200
 
 sim::FaultOptions Everything(std::uint32_t seed)
 {
-    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 4000};
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
 }
 
 TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
@@ -147,11 +147,10 @@ TEST(Faults, ListedRepliesAreDroppedBesideTheDrawnOnes)
     sim::FaultOptions drawn = Everything(7);
     const std::vector<Outcome> before = Replies(drawn);
     drawn.dropReplies = {{3, 3}};
-    const std::vector<Outcome> after = Replies(drawn);
+    std::vector<Outcome> after = Replies(drawn);
     EXPECT_FALSE(after[2].answered);
-    for (std::size_t i = 0; i < before.size(); ++i)
-        if (i != 2)
-            EXPECT_EQ(after[i], before[i]) << "the draws go on as they were, reply " << i + 1;
+    after[2] = before[2];
+    EXPECT_EQ(after, before) << "the draws go on as they were";
 }
 
 struct PaceCase {
