@@ -29,6 +29,7 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
+class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
@@ -147,6 +148,33 @@ public:
     void Timer_ProgrammTimer();
     std::uint8_t DeferIfBusy(Command handler);
     bool ReplyAwaited() const;
+
+    // СТАТУС page: the monitor (its bodies live with the operations subsystem).
+    QPlainTextEdit* TeMemo3 = nullptr;
+    QPushButton* TeButton2 = nullptr;
+    void TeButton2Click();
+    void StartMonitor();
+    void StopMonitor();
+    void OnMonitorStart();
+    void OnMonitorHead();
+    void OnMonitorPoll();
+    void OnMonitorEvent();
+
+    // АРХИВ page: the archive jobs (their bodies live with the operations subsystem). A click
+    // keeps what it meant when it was made, also when the busy guard runs it later.
+    void File_ButtAClick();
+    void File_ButtBClick();
+    void File_ButtCClick();
+    void StartLast15();
+    void StopLast15();
+    void StartDownload();
+    void StopDownload();
+    void OnArchiveCount15();
+    void OnArchivePointers15();
+    void OnArchiveRecord();
+    void OnArchivePointersFile();
+    void OnArchiveBlock();
+    void OnRecordCount();
 
     // Configuration transfer and files (their bodies live with the configuration subsystem).
     void Load_ButtAClick();

@@ -1,31 +1,207 @@
 // The two archive jobs: the last 15 records into the grid, and the whole archive into a text
 // file. Each reads the archive's pointers and then its records, one register a record.
-#include "Data.h"
-#include "Jobs.h"
+#include "ArchiveJobs.h"
+
+#include "ArchiveFile.h"
+#include "ArchiveRecord.h"
+#include "IntToStrZ.h"
 #include "Net.h"
 #include "Operations.h"
-#include "TForm1.h"
+#include "PanelReplies.h"
 
 #include <QPushButton>
+
+#include <algorithm>
 
 using namespace Data;
 
 namespace {
 
-constexpr std::uint16_t RecordCountRegister = 6;
-constexpr std::uint16_t ArchivePointerRegister = 0x25DC;
-constexpr std::uint16_t RecordsPerBlock = 20;
+constexpr int RecordsPerBlock = 20;
+constexpr int Last15Rows = 15;
 
 const QString ArchiveTitle = QStringLiteral("ЧТЕНИЕ АРХИВА : ОШИБКИ -> ");
-const QStringList ArchiveGiveUp = {QStringLiteral("   : чтение архива событий..."),
-                                   QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.")};
+const QStringList ArchiveGiveUp = {ReadingArchiveLine, QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.")};
 
 std::uint16_t ArchRegister()
 {
     return static_cast<std::uint16_t>(ArchReg);
 }
 
+ArchiveRecord RecordAt(int k)
+{
+    return ArchiveRecord::From(&IoBuf[static_cast<std::size_t>(3 + ArchiveRecord::Size * k)]);
+}
+
+// A reply holds the bytes its request asked for, or it is refused: an error of the step.
+bool Holds(int bytes)
+{
+    if (IoBuf[2] == bytes)
+        return true;
+    PendingReq = Awaited::Rejected;
+    return false;
+}
+
+// The records of the next block: never past the ring's last register, after which the pointer
+// registers follow, nor past the records still wanted.
+int BlockRecords()
+{
+    return std::min({RecordsPerBlock, static_cast<int>(ArchLeft), Ring::Last + 1 - static_cast<int>(ArchReg)});
+}
+
+// Ends the running job on an answer the archive cannot come from; the reply gets no "ОК.".
+void EndOnBadArchive(TForm1& form, const QString& why)
+{
+    form.EndJob({ReadingArchiveLine, QStringLiteral("   : ОШИБКА -> ") + why});
+    PendingReq = Awaited::Rejected;
+}
+
+// The pointers of the reply (head, then tail), when both lie in the ring.
+bool TakePointers(TForm1& form)
+{
+    if (!Holds(4))
+        return false;
+    ArchHead = ReplyWord(3);
+    ArchTail = ReplyWord(5);
+    if (Ring::Holds(ArchHead) && Ring::Holds(ArchTail))
+        return true;
+    EndOnBadArchive(form, QStringLiteral("указатели архива вне ячеек %1..%2: %3, %4.")
+                              .arg(Ring::First).arg(Ring::Last).arg(ArchHead).arg(ArchTail));
+    return false;
+}
+
+// A text file that fails ends the download; what was written before stays in it.
+void EndOnFileError(TForm1& form, const QString& reason)
+{
+    ArchiveFile.reset();
+    form.EndJob({FileErrorLine(reason)});
+    PendingReq = Awaited::Rejected;
+}
+
+void ShowArchiveRow(TForm1& form, int row)
+{
+    const QStringList cells = ArchiveGridCells(RecordAt(0));
+    for (int col = 1; col <= cells.size(); ++col)
+        form.FileGrid->SetCell(col, row, cells[col - 1]);
+    form.FileGrid->SetCell(0, row, IntToStrZ(ArchNo, 4));
+}
+
+void Advance(ProgressBar* bar, int by)
+{
+    bar->SetPosition(bar->value() + by);
+}
+
 } // namespace
+
+QStringList ClosedArchiveFile(const QStringList& lines)
+{
+    const QString reason = FinishArchiveFile();
+    return reason.isEmpty() ? lines : QStringList{FileErrorLine(reason)};
+}
+
+void TForm1::OnArchiveCount15()
+{
+    if (!Holds(2))
+        return;
+    const int count = ReplyWord(3);
+    if (count > Ring::Size) {
+        EndOnBadArchive(*this, QStringLiteral("в архиве на %1 записей больше, чем он вмещает.").arg(count - Ring::Size));
+        return;
+    }
+    ArchNo = static_cast<std::uint16_t>(count > Last15Rows ? count - Last15Rows : 0);
+    ArchLeft = count; // kept for the pointers: an empty archive has nothing to read
+    SeqState = State::Last15Pointers;
+    ErrCount = 0;
+}
+
+void TForm1::OnArchivePointers15()
+{
+    const int count = ArchLeft;
+    if (!TakePointers(*this))
+        return;
+    if (count == 0) { // the pointers of an empty archive point at no record
+        EndJob({ReadingArchiveLine});
+        return;
+    }
+    int start = ArchTail;
+    int n = Last15Rows;
+    if (ArchHead >= ArchTail) {
+        n = ArchHead - ArchTail + 1;
+        if (n > Last15Rows) {
+            start = ArchHead - (Last15Rows - 1);
+            n = Last15Rows;
+        }
+    } else { // wrapped: every register holds a record
+        start = ArchHead - (Last15Rows - 1);
+        if (start < Ring::First)
+            start += Ring::Size;
+    }
+    ArchReg = start;
+    ArchLeft = n;
+    SeqState = State::Last15Record;
+    ErrCount = 0;
+}
+
+void TForm1::OnArchiveRecord()
+{
+    if (!Holds(ArchiveRecord::Size))
+        return;
+    ErrCount = 0;
+    ArchReg = Ring::Advance(ArchReg, 1);
+    ShowArchiveRow(*this, ArchLeft); // the oldest at the bottom, the newest in row 1
+    --ArchLeft;
+    if (ArchLeft != 0)
+        Advance(TeProgressBar2, 1);
+    ++ArchNo;
+    if (ArchLeft == 0)
+        EndJob({ReadingArchiveLine});
+}
+
+void TForm1::OnArchivePointersFile()
+{
+    if (!TakePointers(*this))
+        return;
+    if (const QString reason = WriteArchiveLines(ArchiveFileHeader(QDateTime::currentDateTime())); !reason.isEmpty()) {
+        EndOnFileError(*this, reason);
+        return;
+    }
+    ArchReg = ArchTail;
+    ArchLeft = ArchHead >= ArchTail ? ArchHead - ArchTail + 1 : Ring::Size;
+    ArchSerial = 1;
+    TeProgressBar2->setMaximum(ArchLeft);
+    SeqState = State::ArchiveBlock;
+    ErrCount = 0;
+}
+
+void TForm1::OnArchiveBlock()
+{
+    const int n = BlockRecords();
+    if (!Holds(ArchiveRecord::Size * n))
+        return;
+    ErrCount = 0;
+    QStringList lines;
+    for (int k = 0; k < n; ++k)
+        lines << ArchiveFileLine(static_cast<std::uint16_t>(ArchSerial++), RecordAt(k));
+    if (const QString reason = WriteArchiveLines(lines); !reason.isEmpty()) {
+        EndOnFileError(*this, reason);
+        return;
+    }
+    ArchReg = Ring::Advance(ArchReg, n);
+    ArchLeft -= n;
+    Advance(TeProgressBar2, n);
+    if (ArchLeft > 0)
+        return;
+    const QStringList end = ClosedArchiveFile({ReadingArchiveLine});
+    EndJob(end);
+    if (end.first() != ReadingArchiveLine)
+        PendingReq = Awaited::Rejected;
+}
+
+void TForm1::OnRecordCount()
+{
+    if (Holds(2))
+        TeMemo1->Add(QStringLiteral("   : ЗАПИСЕЙ - ") + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(3)), 4));
+}
 
 void RegisterArchiveJobs(TForm1& form)
 {
@@ -36,7 +212,7 @@ void RegisterArchiveJobs(TForm1& form)
                      .searchMayInterrupt = true};
     last15.steps = {
         {State::Last15Count, Awaited::Last15Count, true, [log] { SendReadRegisters(RecordCountRegister, 1, log); }},
-        {State::Last15Pointers, Awaited::Last15Pointers, true, [log] { SendReadRegisters(ArchivePointerRegister, 2, log); }},
+        {State::Last15Pointers, Awaited::Last15Pointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
         {State::Last15Record, Awaited::Last15Record, true, [log] { SendReadRecords(ArchRegister(), 1, log); }},
     };
     last15.end = [&form] {
@@ -53,8 +229,9 @@ void RegisterArchiveJobs(TForm1& form)
                        .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
                        .searchMayInterrupt = true};
     download.steps = {
-        {State::ArchivePointers, Awaited::ArchivePointers, true, [log] { SendReadRegisters(ArchivePointerRegister, 2, log); }},
-        {State::ArchiveBlock, Awaited::ArchiveBlock, false, [log] { SendReadRecords(ArchRegister(), RecordsPerBlock, log); }},
+        {State::ArchivePointers, Awaited::ArchivePointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
+        {State::ArchiveBlock, Awaited::ArchiveBlock, false,
+         [log] { SendReadRecords(ArchRegister(), static_cast<std::uint16_t>(BlockRecords()), log); }},
     };
     download.end = [&form] {
         form.File_ButtA->setText(QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
@@ -62,7 +239,20 @@ void RegisterArchiveJobs(TForm1& form)
         form.File_ButtC->setEnabled(true);
         form.TeProgressBar2->hide();
         ArchToFile = 0;
-        CloseArchiveFile(); // the lines written so far are kept
+        // Ended early (given up, or a device search): the lines written so far are kept, and a
+        // file that will not close is said once the job's own lines stand in the log.
+        if (const QString reason = FinishArchiveFile(); !reason.isEmpty())
+            form.AfterReplyCycle([&form, reason] { form.TeMemo1->Add(FileErrorLine(reason)); });
     };
     Jobs::Register(std::move(download));
+
+    static constexpr ReplyRow rows[] = {
+        {Awaited::Last15Count, &TForm1::OnArchiveCount15},
+        {Awaited::Last15Pointers, &TForm1::OnArchivePointers15},
+        {Awaited::Last15Record, &TForm1::OnArchiveRecord},
+        {Awaited::ArchivePointers, &TForm1::OnArchivePointersFile},
+        {Awaited::ArchiveBlock, &TForm1::OnArchiveBlock},
+        {Awaited::RecordCount, &TForm1::OnRecordCount},
+    };
+    RegisterReplyRows(form, rows);
 }

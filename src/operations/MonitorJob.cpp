@@ -1,27 +1,206 @@
 // The monitor: the panel's header, then the archive's head pointer polled for new records.
-#include "Data.h"
-#include "Jobs.h"
+#include "ArchiveRecord.h"
+#include "IntToStrZ.h"
 #include "Net.h"
 #include "Operations.h"
-#include "TForm1.h"
+#include "PanelReplies.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
 
 using namespace Data;
 
 namespace {
+
 constexpr std::uint16_t HeaderRegisters = 23;
-constexpr std::uint16_t HeadPointerRegister = 0x25DC;
+constexpr std::uint8_t PanelType = 11;
+constexpr int PollMs = 600;
+constexpr int CatchUpMs = 100;
+constexpr int StartMs = 250;
+// The log keeps the newest lines only, so that a watch of days holds its memory flat; this is
+// hours of a busy panel's events.
+constexpr int MonitorLogLines = 10'000;
+// Between two polls a panel stores a handful of events; a head that seems to have moved on by
+// more than half the ring has in truth gone back (the archive was cleared, or replaced).
+constexpr int MostNewRecords = Ring::Size / 2;
+
+const QString StartCaption = QStringLiteral("ЗАПУСК МОНИТОРА");
+const QString StopCaption = QStringLiteral("СТОП");
+const QString Indent23(23, QLatin1Char(' '));
+const QString Indent25(25, QLatin1Char(' '));
+
+int lastHead = 0; // the head pointer as last polled
+
+// Register r's low byte in the header reply.
+int LowByteOf(int r)
+{
+    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
+}
+
+QString Stamp(int hour, int minute, int second, int day, int month, int year)
+{
+    return QString::asprintf("%.2d:%.2d:%.2d  %.2d.%.2d.%.4d ", hour, minute, second, day, month, year);
+}
+
+QStringList HeaderLines(const QDateTime& pc)
+{
+    const QDate d = pc.date();
+    const QTime t = pc.time();
+    QStringList lines{
+        Stamp(t.hour(), t.minute(), t.second(), d.day(), d.month(), d.year()) + QStringLiteral("  -ЗАПУСК МОНИТОРИНГА ПРИБОРА <КРИНТ-ЗУЛ>"),
+        Stamp(LowByteOf(7), LowByteOf(8), LowByteOf(9), LowByteOf(10), LowByteOf(11), LowByteOf(12) + 2000)
+            + QStringLiteral("  -ВРЕМЯ В ПРИБОРЕ <КРИНТ-ЗУЛ>"),
+        QString(),
+        Indent23 + QStringLiteral("-ИНТЕГРАЛЬНОЕ СОСТОЯНИЕ ПРИБОРОВ В СЕТИ НА МОМЕНТ ЗАПУСКА:"),
+    };
+    const int summary = LowByteOf(3);
+    const std::pair<int, const char*> alarms[] = {{8, "-ОХРАННАЯ ТРЕВОГА"}, {4, "-ПОЖАРНАЯ ТРЕВОГА"}, {2, "-ВНИМАНИЕ"}};
+    for (const auto& [bit, text] : alarms)
+        if (summary & bit)
+            lines << Indent25 + QString::fromUtf8(text);
+    lines << Indent25 + (summary & 1 ? QStringLiteral("-НОРМА") : QStringLiteral("-НЕИСПРАВНОСТЬ"));
+    lines << QString();
+    lines << Indent23 + QStringLiteral("-ЗАПИСЕЙ В АРХИВЕ НА МОМЕНТ ЗАПУСКА - ") + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(15)), 4);
+    lines << Indent23 + QStringLiteral("-ВРЕМЯ ОПРОСА ПРИБОРОВ - ") + QString::number(ReplyWord(47) * 0.000625, 'f', 3) + QStringLiteral("с.");
+    return lines;
+}
+
+// The head pointer of a poll reply, or -1 (the reply refused: an error of the step, repeated)
+// when the reply holds no register of the ring.
+int HeadOfReply()
+{
+    const int head = ReplyWord(3);
+    if (IoBuf[2] == 2 && Ring::Holds(head))
+        return head;
+    PendingReq = Awaited::Rejected;
+    return -1;
+}
+
+void SetLogColor(QPlainTextEdit* log, const QColor& color)
+{
+    QPalette p = log->palette();
+    p.setColor(QPalette::Text, color);
+    log->setPalette(p);
+}
+
 } // namespace
+
+void TForm1::TeButton2Click()
+{
+    if (TeButton2->text() == StartCaption)
+        StartMonitor();
+    else
+        StopMonitor();
+}
+
+void TForm1::StartMonitor()
+{
+    if (SeqState != 0 || DeferIfBusy(&TForm1::StartMonitor))
+        return;
+    TeButton2->setText(StopCaption);
+    SeqState = State::MonitorHeader;
+    Timer_Programm.SetInterval(StartMs);
+    Timer_Programm.SetEnabled(true);
+}
+
+void TForm1::StopMonitor()
+{
+    // A stop that comes after the monitor has ended has nothing left to stop.
+    if (!InMonitor(SeqState)) {
+        if (SeqState == 0)
+            TeButton2->setText(StartCaption);
+        return;
+    }
+    if (DeferIfBusy(&TForm1::StopMonitor))
+        return;
+    EndJob();
+}
+
+void TForm1::OnMonitorStart()
+{
+    if (IoBuf[2] != 2 * HeaderRegisters || LowByteOf(0) != PanelType) {
+        PendingReq = Awaited::Rejected; // another device at this address: asked again
+        return;
+    }
+    SeqState = State::MonitorHead;
+    TeMemo3->clear();
+    SetLogColor(TeMemo3, LogColors::Reply);
+    for (const QString& line : HeaderLines(QDateTime::currentDateTime()))
+        TeMemo3->appendPlainText(line);
+}
+
+void TForm1::OnMonitorHead()
+{
+    const int head = HeadOfReply();
+    if (head < 0)
+        return;
+    SeqState = State::MonitorPoll;
+    MonReg = static_cast<std::uint16_t>(head);
+    lastHead = head;
+    TeMemo3->appendPlainText(QStringLiteral("\\\\_"));
+    Timer_Programm.SetInterval(PollMs);
+}
+
+void TForm1::OnMonitorPoll()
+{
+    const int head = HeadOfReply();
+    if (head < 0)
+        return;
+    if ((head - lastHead + Ring::Size) % Ring::Size > MostNewRecords) {
+        TeMemo3->appendPlainText(Indent23 + QStringLiteral("-УКАЗАТЕЛЬ АРХИВА ПЕРЕШЁЛ НАЗАД (%1 -> %2): МОНИТОРИНГ ОСТАНОВЛЕН")
+                                                .arg(lastHead)
+                                                .arg(head));
+        EndJob();
+        return;
+    }
+    lastHead = head;
+    if (head == MonReg) {
+        Timer_Programm.SetInterval(PollMs);
+        return;
+    }
+    MonReg = static_cast<std::uint16_t>(Ring::Advance(MonReg, 1));
+    SeqState = State::MonitorRecord;
+    Timer_Programm.SetInterval(CatchUpMs);
+}
+
+void TForm1::OnMonitorEvent()
+{
+    if (IoBuf[2] != ArchiveRecord::Size) {
+        PendingReq = Awaited::Rejected;
+        return;
+    }
+    TeMemo3->appendPlainText(MonitorEventLine(ArchiveRecord::From(&IoBuf[3])));
+    SeqState = State::MonitorPoll;
+}
 
 void RegisterMonitorJob(TForm1& form)
 {
+    form.TeMemo3 = form.findChild<QPlainTextEdit*>(QStringLiteral("TeMemo3"));
+    form.TeButton2 = form.findChild<QPushButton*>(QStringLiteral("TeButton2"));
+    form.TeMemo3->setMaximumBlockCount(MonitorLogLines);
+    SetLogColor(form.TeMemo3, Qt::darkBlue);
+    form.TeButton2->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
+    QObject::connect(form.TeButton2, &QPushButton::clicked, &form, &TForm1::TeButton2Click);
+
     LogPane* log = form.TeMemo1;
     // Errors are shown, never counted: the monitor goes on until it is stopped.
     Jobs::Job monitor{.kind = ErrorKind::MonitorCrc, .timeoutKind = ErrorKind::MonitorTimeout, .searchMayInterrupt = true};
     monitor.steps = {
         {State::MonitorHeader, Awaited::MonitorHeader, false, [log] { SendReadRegisters(0, HeaderRegisters, log); }},
-        {State::MonitorHead, Awaited::MonitorHead, false, [log] { SendReadRegisters(HeadPointerRegister, 1, log); }},
-        {State::MonitorPoll, Awaited::MonitorPoll, false, [log] { SendReadRegisters(HeadPointerRegister, 1, log); }},
+        {State::MonitorHead, Awaited::MonitorHead, false, [log] { SendReadRegisters(Ring::PointerRegister, 1, log); }},
+        {State::MonitorPoll, Awaited::MonitorPoll, false, [log] { SendReadRegisters(Ring::PointerRegister, 1, log); }},
         {State::MonitorRecord, Awaited::MonitorRecord, false, [log] { SendReadRecords(MonReg, 1, log); }},
     };
+    // Ended by a stop, or taken over by a device search: the button starts it again.
+    monitor.end = [&form] { form.TeButton2->setText(StartCaption); };
     Jobs::Register(std::move(monitor));
+
+    static constexpr ReplyRow rows[] = {
+        {Awaited::MonitorHeader, &TForm1::OnMonitorStart},
+        {Awaited::MonitorHead, &TForm1::OnMonitorHead},
+        {Awaited::MonitorPoll, &TForm1::OnMonitorPoll},
+        {Awaited::MonitorRecord, &TForm1::OnMonitorEvent},
+    };
+    RegisterReplyRows(form, rows);
 }

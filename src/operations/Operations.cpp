@@ -3,6 +3,7 @@
 void WireOperations(TForm1& form)
 {
     RegisterArchiveJobs(form);
+    SetUpArchivePage(form);
     RegisterMonitorJob(form);
     SetUpFirmware(form);
 }

@@ -6,6 +6,7 @@ void WireOperations(TForm1& form);
 
 // Each job of the operations registers itself.
 void RegisterArchiveJobs(TForm1& form);
+void SetUpArchivePage(TForm1& form);
 void RegisterMonitorJob(TForm1& form);
 // The Tools menu's firmware download and package writer.
 void SetUpFirmware(TForm1& form);

@@ -1,0 +1,135 @@
+// The АРХИВ page: the archive grid and its three buttons.
+#include "ArchiveFile.h"
+#include "ArchiveJobs.h"
+#include "Net.h"
+#include "Operations.h"
+#include "PanelReplies.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QPushButton>
+
+using namespace Data;
+
+namespace {
+
+const QString StopCaption = QStringLiteral("ОСТАНОВИТЬ ЗАКАЧКУ АРХИВА");
+const QString StoppedLine = QStringLiteral("   : ОК. ЗАКАЧКА АРХИВА ОСТАНОВЛЕНА.");
+constexpr int GridWidths[] = {48, 68, 138, 24, 138, 71, 76};
+
+// The job pane takes the log's place while an archive job runs.
+void ShowJobPane(TForm1& form)
+{
+    form.TeMemo1->hide();
+    form.TeMemo2->SetColor(LogColors::Reply);
+    form.TeMemo2->Clear();
+    form.TeMemo2->Add(ReadingArchiveLine);
+    form.TeMemo2->show();
+}
+
+void StartJob(TForm1& form, std::uint8_t state, QPushButton* own, int progressMax)
+{
+    ErrCount = 0;
+    SeqState = state;
+    form.Timer_Programm.SetInterval(5);
+    form.Timer_Programm.SetEnabled(true);
+    ShowJobPane(form);
+    for (QPushButton* button : {form.File_ButtA, form.File_ButtB, form.File_ButtC})
+        button->setEnabled(button == own);
+    own->setText(StopCaption);
+    form.TeProgressBar2->setRange(0, progressMax);
+    form.TeProgressBar2->SetPosition(1);
+    form.TeProgressBar2->show();
+}
+
+void DrawFileCell(StringGrid* grid, QPainter& p, int col, int row, const QRect& rect, bool selected)
+{
+    const bool centred = row == 0 || col == 0 || col == 3 || col == 5 || col == 6;
+    grid->DrawStandardCell(p, col, row, rect, selected, centred ? Qt::AlignHCenter : Qt::AlignLeft);
+}
+
+} // namespace
+
+void TForm1::File_ButtBClick()
+{
+    if (ArchLast15)
+        StopLast15();
+    else
+        StartLast15();
+}
+
+void TForm1::StartLast15()
+{
+    if (ArchLast15 || SeqState != 0 || DeferIfBusy(&TForm1::StartLast15))
+        return;
+    ArchLast15 = 1;
+    for (int row = 1; row < FileGrid->RowCount(); ++row)
+        for (int col = 0; col < FileGrid->ColCount(); ++col)
+            FileGrid->SetCell(col, row, QString());
+    StartJob(*this, State::Last15Count, File_ButtB, 15);
+}
+
+void TForm1::StopLast15()
+{
+    // A stop that comes after the job has ended has nothing left to stop.
+    if (!ArchLast15 || !InLast15(SeqState) || DeferIfBusy(&TForm1::StopLast15))
+        return;
+    EndJob({StoppedLine});
+}
+
+void TForm1::File_ButtAClick()
+{
+    if (ArchToFile)
+        StopDownload();
+    else
+        StartDownload();
+}
+
+void TForm1::StartDownload()
+{
+    if (ArchToFile || SeqState != 0 || DeferIfBusy(&TForm1::StartDownload))
+        return;
+    SaveDialog.FileName = DefaultArchiveFileName(QDate::currentDate());
+    SaveDialog.Filter = QStringLiteral("txt файлы|*.txt");
+    SaveDialog.FilterIndex = 1;
+    SaveDialog.InitialDir = QCoreApplication::applicationDirPath();
+    if (!SaveDialog.Execute(this))
+        return;
+    if (const QString reason = CreateArchiveFile(SaveDialog.FileName); !reason.isEmpty()) {
+        TeMemo1->SetColor(LogColors::Reply);
+        TeMemo1->Clear();
+        TeMemo1->Add(FileErrorLine(reason));
+        return;
+    }
+    ArchToFile = 1;
+    StartJob(*this, State::ArchivePointers, File_ButtA, 150);
+}
+
+void TForm1::StopDownload()
+{
+    if (!ArchToFile || !InDownload(SeqState) || DeferIfBusy(&TForm1::StopDownload))
+        return;
+    EndJob(ClosedArchiveFile({StoppedLine}));
+}
+
+void TForm1::File_ButtCClick()
+{
+    const bool allowed = SeqState == 0 || InLast15(SeqState) || InDownload(SeqState) || InMonitor(SeqState);
+    if (!allowed || DeferIfBusy(&TForm1::File_ButtCClick))
+        return;
+    SendReadRegisters(RecordCountRegister, 1, TeMemo1);
+    PendingReq = Awaited::RecordCount;
+}
+
+void SetUpArchivePage(TForm1& form)
+{
+    StringGrid* grid = form.FileGrid;
+    for (int col = 0; col < static_cast<int>(std::size(GridWidths)); ++col)
+        grid->SetColWidth(col, GridWidths[col]);
+    grid->OnDrawCell = [grid](QPainter& p, int col, int row, const QRect& rect, bool selected) {
+        DrawFileCell(grid, p, col, row, rect, selected);
+    };
+    QObject::connect(form.File_ButtA, &QPushButton::clicked, &form, &TForm1::File_ButtAClick);
+    QObject::connect(form.File_ButtB, &QPushButton::clicked, &form, &TForm1::File_ButtBClick);
+    QObject::connect(form.File_ButtC, &QPushButton::clicked, &form, &TForm1::File_ButtCClick);
+}
