@@ -33,6 +33,7 @@ protected:
                 form->EndJob();
         });
         ArchReg = 8192;
+        ArchLeft = kBlocks * kRecords; // a block asks for no more records than are left
         SeqState = State::ArchiveBlock;
         form->Timer_Programm.SetInterval(5);
         form->Timer_Programm.SetEnabled(true);
