@@ -167,8 +167,8 @@ public:
     void File_ButtCClick();
     void StartLast15();
     void StopLast15();
-    void StartDownload();
-    void StopDownload();
+    void StartArchiveDownload();
+    void StopArchiveDownload();
     void OnArchiveCount15();
     void OnArchivePointers15();
     void OnArchiveRecord();

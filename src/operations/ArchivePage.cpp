@@ -80,14 +80,14 @@ void TForm1::StopLast15()
 void TForm1::File_ButtAClick()
 {
     if (ArchToFile)
-        StopDownload();
+        StopArchiveDownload();
     else
-        StartDownload();
+        StartArchiveDownload();
 }
 
-void TForm1::StartDownload()
+void TForm1::StartArchiveDownload()
 {
-    if (ArchToFile || SeqState != 0 || DeferIfBusy(&TForm1::StartDownload))
+    if (ArchToFile || SeqState != 0 || DeferIfBusy(&TForm1::StartArchiveDownload))
         return;
     SaveDialog.FileName = DefaultArchiveFileName(QDate::currentDate());
     SaveDialog.Filter = QStringLiteral("txt файлы|*.txt");
@@ -105,9 +105,9 @@ void TForm1::StartDownload()
     StartJob(*this, State::ArchivePointers, File_ButtA, 150);
 }
 
-void TForm1::StopDownload()
+void TForm1::StopArchiveDownload()
 {
-    if (!ArchToFile || !InDownload(SeqState) || DeferIfBusy(&TForm1::StopDownload))
+    if (!ArchToFile || !InDownload(SeqState) || DeferIfBusy(&TForm1::StopArchiveDownload))
         return;
     EndJob(ClosedArchiveFile({StoppedLine}));
 }
