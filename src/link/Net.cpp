@@ -31,7 +31,7 @@ void StartReplyTimer(int intervalMs)
     // timer is still running; a frame that waits for the line counts it once it is out.
     armedTimeoutMs = intervalMs;
     Form1->Timer_Rx.SetEnabled(false);
-    Form1->Timer_Rx.SetInterval(Form1->ComPort1.HoldRemainingMs() + intervalMs);
+    Form1->Timer_Rx.SetInterval(Form1->ComPort1.MsUntilSent() + intervalMs);
     Form1->Timer_Rx.SetEnabled(true);
 }
 

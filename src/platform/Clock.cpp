@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <map>
 #include <unordered_map>
@@ -23,6 +25,13 @@ private:
 };
 
 } // namespace
+
+QtClock::QtClock()
+{
+    // The kernel may fire a timer up to its slack late (50 µs by default, per wake-up); the
+    // exchange's 5 ms timers fire twice a request, so the window's thread asks for the least.
+    ::prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+}
 
 std::unique_ptr<TimerEngine> QtClock::MakeTimer(std::function<void()> fire)
 {

@@ -25,6 +25,7 @@ public:
 // Qt event-loop clock; timers are Qt::PreciseTimer because the 5 ms end-of-frame tick matters.
 class QtClock final : public Clock {
 public:
+    QtClock();
     std::unique_ptr<TimerEngine> MakeTimer(std::function<void()> fire) override;
     void SingleShot(int delayMs, std::function<void()> fn) override;
     std::int64_t NowMs() const override;

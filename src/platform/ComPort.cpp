@@ -11,12 +11,14 @@ ComPort::ComPort(Clock& clock, std::unique_ptr<PortBackend> backend)
     hold_.OnTimer = [this] { HoldTick(); };
     backend_->OnBytes = [this](const QByteArray& data) { Bytes(data); };
     backend_->OnLost = [this](const QString& why) { Lost(why); };
+    backend_->OnWriteFailed = [this](const QString& why) { WriteFailed(why); };
 }
 
 ComPort::~ComPort()
 {
     backend_->OnBytes = nullptr;
     backend_->OnLost = nullptr;
+    backend_->OnWriteFailed = nullptr;
 }
 
 void ComPort::Report(const char* what, const QString& why) const
@@ -96,6 +98,24 @@ void ComPort::HoldTick()
     }
 }
 
+int ComPort::MsUntilSent() const
+{
+    if (Holding())
+        return HoldRemainingMs() + backend_->WriteTimeMs(static_cast<int>(held_.size()));
+    const std::int64_t until = sentAt_ - clock_.NowMs();
+    return until > 0 ? static_cast<int>(until) : 0;
+}
+
+void ComPort::WriteFailed(const QString& why)
+{
+    if (!awaiting_)
+        return; // nothing of ours was on its way
+    Report("write failed", why);
+    Close();
+    if (OnWriteFailed)
+        OnWriteFailed();
+}
+
 bool ComPort::WriteNow(const QByteArray& frame)
 {
     guardMs_ = 0;
@@ -106,6 +126,7 @@ bool ComPort::WriteNow(const QByteArray& frame)
         return false;
     }
     awaiting_ = true;
+    sentAt_ = clock_.NowMs() + backend_->WriteTimeMs(static_cast<int>(frame.size()));
     return true;
 }
 

@@ -36,6 +36,8 @@ public:
     void HoldUntilQuiet(int guardMs);
     // How long a frame written now would wait, as far as is known now.
     int HoldRemainingMs() const;
+    // How long until the frame written last has left on the line (a held frame: its wait too).
+    int MsUntilSent() const;
     // A written frame is waiting for the line to fall quiet.
     bool Holding() const { return !held_.isEmpty(); }
     // Cancels the awaited read; bytes of it that came are dropped.
@@ -54,12 +56,13 @@ public:
     std::function<int()> ReadLength;                 // bytes the awaited reply should have
     std::function<void(const QByteArray&)> OnRxChar; // the read is complete
     std::function<void()> OnFrameOut;                // a held frame has been written
-    std::function<void()> OnWriteFailed;             // a held frame could not be written
+    std::function<void()> OnWriteFailed;             // a frame written could not go out
 
 private:
     void Bytes(const QByteArray& data);
     void Finish();
     void Lost(const QString& why);
+    void WriteFailed(const QString& why);
     void Report(const char* what, const QString& why) const;
     bool WriteNow(const QByteArray& frame);
     void HoldTick();
@@ -71,6 +74,7 @@ private:
     int guardMs_ = 0;                 // the line's guard time while it is held, else 0
     std::int64_t quietAt_ = 0;        // when the line counts as quiet
     std::int64_t holdLimit_ = 0;      // when a held frame goes out at the latest
+    std::int64_t sentAt_ = 0;         // when the frame written last has left on the line
     QByteArray held_;
     QString port_;
     int baud_ = 57600;

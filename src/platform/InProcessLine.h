@@ -26,6 +26,8 @@ public:
     void Close() override;
     bool IsOpen() const override { return open_; }
     bool Write(const QByteArray& frame, QString* why) override;
+    // The peer has each frame the moment it is written; it paces its answer itself.
+    int WriteTimeMs(int) const override { return 0; }
     bool SetBaudRate(int baud, QString* why) override;
     // Bytes already on their way are on the wire: clearing the input cannot stop them; they are
     // lost only if the port is closed when they arrive.

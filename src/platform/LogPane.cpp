@@ -10,15 +10,23 @@ LogPane::LogPane(QWidget* parent) : QPlainTextEdit(parent), color_(Qt::darkBlue)
     setUndoRedoEnabled(false);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     viewport()->setCursor(Qt::ArrowCursor);
-    SetColor(color_);
+    ApplyColor();
     connect(this, &QPlainTextEdit::textChanged, this, &LogPane::TakeWidgetText);
 }
 
 void LogPane::SetColor(const QColor& color)
 {
     color_ = color;
+    Changed();
+}
+
+void LogPane::ApplyColor()
+{
+    if (shownColor_ == color_)
+        return;
+    shownColor_ = color_;
     QPalette p = palette();
-    p.setColor(QPalette::Text, color);
+    p.setColor(QPalette::Text, color_);
     setPalette(p);
 }
 
@@ -61,6 +69,7 @@ void LogPane::TakeWidgetText()
 void LogPane::ShowLines()
 {
     showPending_ = false;
+    ApplyColor();
     showing_ = true;
     qsizetype same = 0;
     while (same < shown_.size() && same < lines_.size() && shown_[same] == lines_[same])

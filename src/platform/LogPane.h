@@ -3,8 +3,9 @@
 // shown by the widget one event-loop turn later, all changes of a turn at once, and by a hidden
 // pane only when it is shown again: a request and its reply rewrite the log several times within
 // one handler, often while the pane is hidden behind a job's pane, and laying the text out at
-// each step would hold up the exchange. Text put into the widget directly (the form's initial
-// lines) becomes the pane's lines.
+// each step would hold up the exchange. The colour likewise reaches the widget with the lines (a
+// palette change spreads to every child widget). Text put into the widget directly (the form's
+// initial lines) becomes the pane's lines.
 #include <QColor>
 #include <QPlainTextEdit>
 #include <QStringList>
@@ -34,7 +35,10 @@ private:
     // Brings the widget's text to the lines, rewriting only what differs from what it shows.
     void ShowLines();
 
+    void ApplyColor();
+
     QColor color_;
+    QColor shownColor_;
     QStringList lines_;
     QStringList shown_;
     bool showPending_ = false;

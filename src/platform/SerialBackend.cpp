@@ -1,11 +1,6 @@
 #include "SerialBackend.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-namespace {
-constexpr int WriteTimeoutMs = 5000;
-}
+#include <algorithm>
 
 SerialBackend::SerialBackend()
 {
@@ -17,6 +12,8 @@ SerialBackend::SerialBackend()
     QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
         if (e == QSerialPort::ResourceError && port_.isOpen() && OnLost)
             OnLost(port_.errorString());
+        else if (e == QSerialPort::WriteError && OnWriteFailed)
+            OnWriteFailed(port_.errorString());
     });
 }
 
@@ -50,23 +47,20 @@ void SerialBackend::Close()
 
 bool SerialBackend::Write(const QByteArray& frame, QString* why)
 {
+    // Queued: the event loop hands the bytes to the device, and the window never waits for the
+    // line, whatever its speed.
     if (port_.write(frame) != frame.size()) {
         *why = port_.errorString();
         return false;
     }
-    while (port_.bytesToWrite() > 0) {
-        if (!port_.waitForBytesWritten(WriteTimeoutMs)) {
-            *why = port_.errorString();
-            return false;
-        }
-    }
-    if (!port_.isOpen()) { // lost while writing
-        *why = port_.errorString();
-        return false;
-    }
-    // The write is complete only when the bytes have left the UART.
-    ::tcdrain(static_cast<int>(port_.handle()));
     return true;
+}
+
+int SerialBackend::WriteTimeMs(int bytes) const
+{
+    // 10 bits a byte (8N1), rounded up to the next millisecond.
+    const qint64 baud = std::max<qint64>(port_.baudRate(), 1);
+    return static_cast<int>((bytes * 10 * 1000 + baud - 1) / baud);
 }
 
 bool SerialBackend::SetBaudRate(int baud, QString* why)

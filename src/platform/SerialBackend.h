@@ -11,6 +11,7 @@ public:
     void Close() override;
     bool IsOpen() const override { return port_.isOpen(); }
     bool Write(const QByteArray& frame, QString* why) override;
+    int WriteTimeMs(int bytes) const override;
     bool SetBaudRate(int baud, QString* why) override;
     void ClearInput() override;
 

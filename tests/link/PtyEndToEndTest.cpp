@@ -81,3 +81,28 @@ TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
     EXPECT_EQ(log[2], QStringLiteral("   : ОК."));
     EXPECT_FALSE(form.ComPort1.Connected());
 }
+
+// The write hands the frame to the line and returns: the reply time-out then counts from the
+// frame's end on the line, 10 bits a byte at the port's speed.
+TEST(PtyEndToEnd, ReplyTimeOutCountsFromTheFramesEndOnTheLine)
+{
+    Data::Init();
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtClock clock;
+    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    WireProgram(form);
+    form.ComPort1.SetPort(pty.slavePath);
+    struct Case {
+        int baudItem;
+        int pageTimeMs; // 201 bytes
+    };
+    for (const Case c : {Case{0, 1675}, Case{3, 210}, Case{7, 35}}) {
+        form.SelectBaud(c.baudItem);
+        SendConfigPage(0);
+        PendingReq = 21;
+        EXPECT_EQ(form.Timer_Rx.Interval(), 500 + c.pageTimeMs) << c.baudItem;
+        form.ComPort1.Close();
+        form.Timer_Rx.SetEnabled(false);
+    }
+}

@@ -23,6 +23,8 @@ TEST(LogPane, DropsItsLastLineAndHasOneColour)
     pane.DropLastLine(); // nothing left: nothing happens
     EXPECT_TRUE(pane.Lines().isEmpty());
     pane.SetColor(QColor(255, 0, 0));
+    EXPECT_EQ(pane.Color(), QColor(255, 0, 0));
+    pane.show(); // a hidden pane takes its colour when it is shown, with its lines
     EXPECT_EQ(pane.palette().color(QPalette::Text), QColor(255, 0, 0));
 }
 
