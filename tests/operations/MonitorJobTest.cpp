@@ -4,6 +4,8 @@
 #include "Jobs.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QTabWidget>
 
 using namespace Data;
 
@@ -246,4 +248,26 @@ TEST_F(MonitorTest, LogHoldsAFixedNumberOfLinesOverALongWatch)
     SeqState = 0;
     EXPECT_EQ(form->TeMemo3->blockCount(), form->TeMemo3->maximumBlockCount());
     EXPECT_EQ(form->TeMemo3->maximumBlockCount(), 10'000);
+}
+
+TEST_F(MonitorTest, Screenshots)
+{
+    // Both pages filled from the simulated panel, for a look.
+    StartPanel(60, 1.0);
+    form->show();
+    form->TePageControl1->setCurrentIndex(1);
+    Click(form->File_ButtB);
+    ASSERT_TRUE(RunJob());
+    form->FileGrid->Select(1, 3);
+    QCoreApplication::processEvents();
+    const QString dir = QStringLiteral(KZUL_SCREENSHOTS);
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/archive_page.png")));
+
+    form->TePageControl1->setCurrentIndex(0);
+    Click(form->TeButton2);
+    ASSERT_TRUE(Watching());
+    clock.Advance(8000);
+    ASSERT_TRUE(CaughtUp(5000));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/status_page.png")));
 }
