@@ -5,6 +5,7 @@
 #include "FirmwarePackage.h"
 #include "Jobs.h"
 #include "PanelSimPeer.h"
+#include "TempFolder.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +15,6 @@
 #include <QGroupBox>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <deque>
@@ -47,7 +47,7 @@ QByteArray AsBytes(const auto& image)
 const QString DownloadLine = QStringLiteral("   : download firmware...");
 const QString WrongSize = QStringLiteral("   : ОШИБКА: НЕВЕРНЫЙ РАЗМЕР ФАЙЛА.");
 
-class FirmwareCommandTest : public EngineTest {
+class FirmwareCommandTest : public EngineTest, public TempFolder {
 protected:
     void SetUp() override
     {
@@ -86,19 +86,6 @@ protected:
         peer = std::make_unique<PanelSimPeer>(*simPanel, clock);
         line->written.clear();
     }
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QString Put(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
     void Click(QAction* item) { item->trigger(); }
     // The images as the command found them.
     void ExpectImagesUntouched() const
@@ -128,7 +115,6 @@ protected:
         int filterIndex;
         QString initialDir;
     };
-    QTemporaryDir dir;
     std::deque<QString> answers; // the dialogs' answers in turn; none left: cancelled
     std::vector<Shown> shown;
     QStringList earlier; // the log before any command
@@ -364,6 +350,24 @@ TEST_F(FirmwareCommandTest, WriterRefusalsAndCancelsLeaveTheOutputAlone)
     EXPECT_EQ(Log(), QStringList{QStringLiteral("   : ERROR - ") + Path(QStringLiteral("other_CRYPT.hex"))
                                  + QStringLiteral(": not a regular file.")});
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("other_CRYPT.hex"))).isDir());
+}
+
+TEST_F(FirmwareCommandTest, Screenshots)
+{
+    const auto settle = [] {
+        for (int pass = 0; pass < 3; ++pass)
+            QCoreApplication::processEvents();
+    };
+    form->show();
+    answers = {Put(QStringLiteral("fw.hex"), Package(40))};
+    Click(form->CustomItem13);
+    ASSERT_TRUE(clock.AdvanceUntil([] { return StepIndex >= 80; }, 60000, 5));
+    settle();
+    const QString dir = QStringLiteral(KZUL_SCREENSHOTS);
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/firmware_download.png")));
+    ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 60000, 5));
+    settle();
+    EXPECT_TRUE(form->grab().save(dir + QStringLiteral("/firmware_done.png")));
 }
 
 TEST(FirmwareQuestion, NoIsTheDefaultAnswer)

@@ -3,11 +3,10 @@
 #include "Crc.h"
 #include "FirmwarePackage.h"
 #include "PrintQString.h"
+#include "TempFolder.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -51,24 +50,7 @@ QByteArray Package(qint64 size)
     return package;
 }
 
-class FirmwareFiles : public ::testing::Test {
-protected:
-    QString Path(const QString& name) const { return dir.filePath(name); }
-    QString Put(const QString& name, const QByteArray& bytes) const
-    {
-        QFile file(Path(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        EXPECT_EQ(file.write(bytes), bytes.size());
-        return file.fileName();
-    }
-    static QByteArray Contents(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
-
-    QTemporaryDir dir;
-};
+class FirmwareFiles : public ::testing::Test, public TempFolder {};
 
 TEST_F(FirmwareFiles, PackageReadBySize)
 {
