@@ -239,6 +239,22 @@ TEST_F(FirmwareCommandTest, DamagedPackageGoesOutOnlyWhenTheEngineerSaysSo)
     EXPECT_EQ(SeqState, State::Firmware);
 }
 
+TEST_F(FirmwareCommandTest, PortThatCannotBeOpenedEndsTheDownloadAtOnce)
+{
+    line->openFails = true;
+    answers = {Put(QStringLiteral("fw.hex"), Package(0))};
+    Click(form->CustomItem13);
+    EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : firmware upgrade..."),
+                                  QStringLiteral("   : ОСТАНОВЛЕНО - ОШИБКА ОТКРЫТИЯ ПОРТА COM1")}));
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(form->ComPort1.BaudRate(), 57600);
+    EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get()));
+    EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
+    Advance(2000);
+    EXPECT_EQ(PendingReq, 0);
+    EXPECT_EQ(Sent(), 0u);
+}
+
 TEST_F(FirmwareCommandTest, BothCommandsWaitForNoJobAndStopAtACancel)
 {
     for (QAction* item : {form->CustomItem13, form->CustomItem15}) {
