@@ -74,7 +74,7 @@ bool ReadPart(TForm1& form, const QString& path, const QString& name, qint64 lim
     return true;
 }
 
-void StartDownload(TForm1& form, const Firmware::Images& images)
+void StartFirmwareDownload(TForm1& form, const Firmware::Images& images)
 {
     FlashImage = images.flash;
     EepromImage = images.eeprom;
@@ -125,7 +125,7 @@ void TForm1::CustomItem13Click()
         Say(*this, {DownloadLine, QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC ПРОШИВКИ В ФАЙЛЕ.")});
         return;
     }
-    StartDownload(*this, *images);
+    StartFirmwareDownload(*this, *images);
 }
 
 void TForm1::CustomItem15Click()
