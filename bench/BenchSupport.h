@@ -29,15 +29,47 @@ inline double LineMs(double bytes, int baud)
     return baud > 0 ? bytes * 10 * 1000.0 / baud : 0;
 }
 
-// The program's window as it runs for the engineer; a question it asks (it should ask none
+// The serial backend, counting what goes out: the size of the last frame and all bytes.
+class CountingLine final : public PortBackend {
+public:
+    CountingLine()
+    {
+        line_.OnBytes = [this](const QByteArray& data) { OnBytes(data); };
+        line_.OnLost = [this](const QString& why) { OnLost(why); };
+        line_.OnWriteFailed = [this](const QString& why) { OnWriteFailed(why); };
+    }
+    bool Open(const QString& name, int baud, QString* why) override { return line_.Open(name, baud, why); }
+    void Close() override { line_.Close(); }
+    bool IsOpen() const override { return line_.IsOpen(); }
+    bool Write(const QByteArray& frame, QString* why) override
+    {
+        lastFrame = static_cast<int>(frame.size());
+        written += frame.size();
+        return line_.Write(frame, why);
+    }
+    int WriteTimeMs(int bytes) const override { return line_.WriteTimeMs(bytes); }
+    bool SetBaudRate(int baud, QString* why) override { return line_.SetBaudRate(baud, why); }
+    void ClearInput() override { line_.ClearInput(); }
+
+    int lastFrame = 0;
+    qint64 written = 0;
+
+private:
+    SerialBackend line_;
+};
+
+// The program's window as the engineer has it, shown; a question it asks (it should ask none
 // while a benchmark runs) is answered No and counted in `asked`.
 struct BenchWindow {
     explicit BenchWindow(int* asked)
     {
         Data::Init();
         MessageBox::AnswerHook = [asked](const QString&) { return ++*asked, false; };
-        form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+        auto counting = std::make_unique<CountingLine>();
+        line = counting.get();
+        form = std::make_unique<TForm1>(clock, std::move(counting), SetupEditionForm);
         WireProgram(*form);
+        form->show();
     }
     ~BenchWindow()
     {
@@ -46,5 +78,6 @@ struct BenchWindow {
     }
 
     QtClock clock;
+    CountingLine* line = nullptr;
     std::unique_ptr<TForm1> form;
 };
