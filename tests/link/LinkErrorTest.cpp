@@ -237,6 +237,25 @@ TEST_F(LinkErrorTest, PortFailureInAJobEndsItWithTheErrorInView)
     EXPECT_EQ(Sent(), 1u);
 }
 
+// A frame handed to the line can still fail to go out (the adapter refuses it later): that is a
+// failed send, handled as one, not a time-out.
+TEST_F(LinkErrorTest, AWriteThatFailsAfterItWasHandedOverIsAFailedSend)
+{
+    form->TeMemo2->show();
+    StartJob(1);
+    Advance(5);
+    ASSERT_EQ(Sent(), 1u);
+    line->OnWriteFailed(QStringLiteral("Input/output error"));
+    Advance(5);
+    EXPECT_EQ(SeqState, 0);
+    EXPECT_EQ(PendingReq, 0);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА COM1"));
+    EXPECT_FALSE(form->Timer_Rx.Enabled());
+    EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
+    Advance(2000);
+    EXPECT_EQ(Sent(), 1u);
+}
+
 TEST_F(LinkErrorTest, StatusUpdateKeepsTheDownloadSpeed)
 {
     form->ComPort1.SetBaudRate(DownloadBaud);

@@ -1,5 +1,8 @@
 #include "EngineFixture.h"
+#include "Auto.h"
+#include "ConfigImage.h"
 #include "JobForm.h"
+#include "Jobs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -177,4 +180,22 @@ TEST_F(StartUpTest, ClosingTheWindowEndsARunningJob)
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
     EXPECT_FALSE(form->Timer_Rx.Enabled());
+}
+
+// Everything the wiring bound to a window goes with it: no row, job or page hook is left to
+// call into a window that is gone.
+TEST_F(StartUpTest, TheWindowTakesItsWiringWithIt)
+{
+    ASSERT_NE(Dispatch::Find(0x03, Awaited::ConfigPage), nullptr);
+    ASSERT_NE(Jobs::JobOf(State::Search), nullptr);
+    ASSERT_TRUE(NodePage.ShowNodesGrid);
+    ASSERT_TRUE(AutoPage.ShowAutoGrid);
+    form.reset();
+    EXPECT_EQ(Dispatch::Find(0x03, Awaited::ConfigPage), nullptr);
+    EXPECT_EQ(Dispatch::Find(0x06, Awaited::AddressWrite), nullptr);
+    EXPECT_EQ(Jobs::JobOf(State::Search), nullptr);
+    EXPECT_EQ(Jobs::JobOf(State::ArchiveBlock), nullptr);
+    EXPECT_FALSE(NodePage.ShowNodesGrid);
+    EXPECT_FALSE(AutoPage.ShowAutoGrid);
+    EXPECT_EQ(Form1, nullptr);
 }
