@@ -228,11 +228,11 @@ void RegisterArchiveJobs(TForm1& form)
                        .timeoutKind = ErrorKind::Archive,
                        .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
                        .searchMayInterrupt = true};
-    // The port stays open from block to block: opening it again for each of 75 blocks costs the
-    // download more than the line itself leaves over; the job's end closes it.
+    // Each block closes the port after its reply and opens it again for the next, so that the port
+    // is free between two blocks.
     download.steps = {
         {State::ArchivePointers, Awaited::ArchivePointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
-        {State::ArchiveBlock, Awaited::ArchiveBlock, true,
+        {State::ArchiveBlock, Awaited::ArchiveBlock, false,
          [log] { SendReadRecords(ArchRegister(), static_cast<std::uint16_t>(BlockRecords()), log); }},
     };
     download.end = [&form] {
