@@ -3,6 +3,7 @@
 #include "ConfigImage.h"
 #include "JobForm.h"
 #include "Jobs.h"
+#include "TestedEdition.h"
 
 #include <QAction>
 #include <QApplication>
@@ -45,7 +46,11 @@ TEST_F(StartUpTest, StateRightAfterStart)
     EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get()));
     EXPECT_FALSE(form->CustomItem15->isVisible());
     EXPECT_EQ(form->Sound_Butt->accessibleName(), QStringLiteral("Отключение звук. сигнализации"));
-    const QStringList tabs{"СТАТУС", "АРХИВ", "ПРОГ.-1", "ПРОГ.-2", "КОНФИГ.-1", "КОНФИГ.-2"};
+    EXPECT_EQ(form->windowTitle(), ByEdition(QStringLiteral("КРИНТ-ЗУЛ  (MODBUS-RTU)   V2.1 - 2025"),
+                                             QStringLiteral("КРИНТ-ЗУЛ  (MODBUS-RTU)   V1.04 - 2018")));
+    // Edition 1.04 has no relay page, and numbers its pages on from its ancestor's.
+    const QStringList tabs = ByEdition(QStringList{"СТАТУС", "АРХИВ", "ПРОГ.-1", "ПРОГ.-2", "КОНФИГ.-1", "КОНФИГ.-2"},
+                                       QStringList{"СТАТУС", "АРХИВ", "ПРОГ.-2", "КОНФИГ.-3", "КОНФИГ.-4"});
     ASSERT_EQ(form->TePageControl1->count(), tabs.size());
     for (int i = 0; i < tabs.size(); ++i)
         EXPECT_EQ(form->TePageControl1->tabText(i), tabs[i]);
