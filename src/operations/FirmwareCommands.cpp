@@ -1,8 +1,9 @@
-// The Tools menu's firmware commands: a package file into the firmware images and the start of
-// the download to the panel's boot loader (the frames that follow are the boot-loader driver's);
-// and the package writer, which makes a package of a flash file and an EEPROM file.
+// The Tools menu's firmware download: a package file into the firmware images and the start of
+// the download to the panel's boot loader (the frames that follow are the boot-loader driver's).
+// Edition 2.1's package writer is PackageWriter.cpp.
 #include "Boot.h"
 #include "Data.h"
+#include "FirmwareDialogs.h"
 #include "FirmwarePackage.h"
 #include "Jobs.h"
 #include "MessageBox.h"
@@ -13,8 +14,6 @@
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
 
 using namespace Data;
 
@@ -22,57 +21,6 @@ namespace {
 
 const QString DownloadLine = QStringLiteral("   : download firmware...");
 constexpr int ProgressSteps = 121; // the 120 flash blocks, EEPROM block 127 and the end frame, less one
-
-// The open dialog, set up for one of the commands' files; true once the user has chosen one.
-bool ChooseHexFile(TForm1& form, const QString& title, const QString& prompt)
-{
-    FileDialog& dialog = form.OpenDialog;
-    dialog.Title = title;
-    dialog.FileName = prompt;
-    dialog.Filter = QStringLiteral("hex файлы|*.hex");
-    dialog.FilterIndex = 1;
-    dialog.InitialDir = QCoreApplication::applicationDirPath();
-    return dialog.Execute(&form);
-}
-
-// A command's outcome in the exchange log, brought back in place of the job pane.
-void Say(TForm1& form, const QStringList& lines)
-{
-    form.HideDeviceBox();
-    form.TeMemo1->SetColor(LogColors::Reply);
-    form.TeMemo1->Clear();
-    for (const QString& line : lines)
-        form.TeMemo1->Add(line);
-    form.TeMemo2->hide();
-    form.TeMemo1->show();
-}
-
-QString ErrorLine(const QString& why)
-{
-    return QStringLiteral("   : ERROR - ") + why + u'.';
-}
-
-// A flash or EEPROM file of the package writer, read and checked; false (and said) when refused.
-bool ReadPart(TForm1& form, const QString& path, const QString& name, qint64 limit, QByteArray* bytes)
-{
-    Firmware::FileBytes file = Firmware::ReadFileUpTo(path, limit);
-    if (!file.error.isEmpty()) {
-        Say(form, {ErrorLine(file.error)});
-        return false;
-    }
-    switch (Firmware::CheckPart(file.bytes.size(), limit)) {
-    case Firmware::Part::Empty:
-        Say(form, {QStringLiteral("   : ОШИБКА: ФАЙЛ %1 ПУСТ.").arg(name)});
-        return false;
-    case Firmware::Part::TooLarge:
-        Say(form, {QStringLiteral("   : ОШИБКА: ФАЙЛ %1 БОЛЬШЕ %2 БАЙТ.").arg(name).arg(limit)});
-        return false;
-    case Firmware::Part::Taken:
-        break;
-    }
-    *bytes = std::move(file.bytes);
-    return true;
-}
 
 void StartFirmwareDownload(TForm1& form, const Firmware::Images& images)
 {
@@ -99,6 +47,33 @@ void StartFirmwareDownload(TForm1& form, const Firmware::Images& images)
 }
 
 } // namespace
+
+bool ChooseHexFile(TForm1& form, const QString& title, const QString& prompt)
+{
+    FileDialog& dialog = form.OpenDialog;
+    dialog.Title = title;
+    dialog.FileName = prompt;
+    dialog.Filter = QStringLiteral("hex файлы|*.hex");
+    dialog.FilterIndex = 1;
+    dialog.InitialDir = QCoreApplication::applicationDirPath();
+    return dialog.Execute(&form);
+}
+
+void Say(TForm1& form, const QStringList& lines)
+{
+    form.HideDeviceBox();
+    form.TeMemo1->SetColor(LogColors::Reply);
+    form.TeMemo1->Clear();
+    for (const QString& line : lines)
+        form.TeMemo1->Add(line);
+    form.TeMemo2->hide();
+    form.TeMemo1->show();
+}
+
+QString ErrorLine(const QString& why)
+{
+    return QStringLiteral("   : ERROR - ") + why + u'.';
+}
 
 void TForm1::CustomItem13Click()
 {
@@ -128,34 +103,7 @@ void TForm1::CustomItem13Click()
     StartFirmwareDownload(*this, *images);
 }
 
-void TForm1::CustomItem15Click()
-{
-    if (SeqState != 0)
-        return;
-    if (!ChooseHexFile(*this, QStringLiteral("    OPEN HEX FILE OF FLASH"), QStringLiteral(" -> ВЫБЕРИТЕ ФАЙЛ FLASH")))
-        return;
-    const QString flashPath = OpenDialog.FileName;
-    QByteArray flash;
-    if (!ReadPart(*this, flashPath, QStringLiteral("FLASH"), FlashSize, &flash))
-        return;
-    if (!ChooseHexFile(*this, QStringLiteral("    OPEN HEX FILE OF EEPROM"), QStringLiteral(" -> ВЫБЕРИТЕ ФАЙЛ EEPROM")))
-        return;
-    QByteArray eeprom;
-    if (!ReadPart(*this, OpenDialog.FileName, QStringLiteral("EEPROM"), EepromSize, &eeprom))
-        return;
-    const QString output = Firmware::PackageNameFor(flashPath);
-    if (QFileInfo::exists(output)
-        && !MessageBox::AskYesNo(this,
-                                 QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(output)),
-                                 true))
-        return;
-    const QString failed = Firmware::WriteFileWhole(output, Firmware::BuildPackage(flash, eeprom));
-    if (!failed.isEmpty())
-        Say(*this, {ErrorLine(failed)});
-}
-
 void SetUpFirmware(TForm1& form)
 {
     QObject::connect(form.CustomItem13, &QAction::triggered, &form, &TForm1::CustomItem13Click);
-    QObject::connect(form.CustomItem15, &QAction::triggered, &form, &TForm1::CustomItem15Click);
 }

@@ -6,4 +6,5 @@ void WireOperations(TForm1& form)
     SetUpArchivePage(form);
     RegisterMonitorJob(form);
     SetUpFirmware(form);
+    WireEditionOperations(form);
 }

@@ -8,5 +8,11 @@ void WireOperations(TForm1& form);
 void RegisterArchiveJobs(TForm1& form);
 void SetUpArchivePage(TForm1& form);
 void RegisterMonitorJob(TForm1& form);
-// The Tools menu's firmware download and package writer.
+// The Tools menu's firmware download.
 void SetUpFirmware(TForm1& form);
+
+// The operations only one edition has, defined by each edition's own file: edition 2.1's in
+// EditionOperations21.cpp, edition 1.04's in src/edition104.
+void WireEditionOperations(TForm1& form);
+// Edition 2.1's hidden package writer.
+void SetUpPackageWriter(TForm1& form);

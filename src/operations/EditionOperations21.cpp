@@ -1,0 +1,7 @@
+// The operations that edition 2.1 has and edition 1.04 lacks.
+#include "Operations.h"
+
+void WireEditionOperations(TForm1& form)
+{
+    SetUpPackageWriter(form);
+}
