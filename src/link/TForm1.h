@@ -5,6 +5,7 @@
 #include "FileDialog.h"
 #include "LogPane.h"
 #include "ProgressBar.h"
+#include "ScrollBar.h"
 #include "SpinEdit.h"
 #include "StatusPanels.h"
 #include "StringGrid.h"
@@ -22,6 +23,7 @@
 class DropDownList;
 class QPainter;
 class QAction;
+class QButtonGroup;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -31,6 +33,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QTabWidget;
 class QToolBar;
 class QWidget;
@@ -175,6 +178,82 @@ public:
     void OnArchivePointersFile();
     void OnArchiveBlock();
     void OnRecordCount();
+
+    // Parameter page ПРОГ.-1 (TeTabSheet3): the parameter block, its one-register writes with
+    // their echoes, and the panel clock. Bodies in src/operations/ParamPage.cpp, ParamWrites.cpp
+    // and ClockWrites.cpp.
+    QWidget* TeTabSheet3 = nullptr;
+    QComboBox* TeSComboBox1 = nullptr; // external interface speed
+    QComboBox* TeSComboBox8 = nullptr; // internal interface speed
+    QPushButton* AddrC_Butt = nullptr;
+    ScrollBar* TeScrollBar1 = nullptr; // LCD contrast
+    ScrollBar* TeScrollBar2 = nullptr; // sound-notification blocking
+    ScrollBar* TeScrollBar3 = nullptr; // clock trim
+    ScrollBar* TeScrollBar4 = nullptr; // extra reply time-out of the network devices
+    QGroupBox* TeGroupBox10 = nullptr; // contrast caption
+    QGroupBox* TeGroupBox3 = nullptr;  // sound-notification caption
+    QLabel* Label1 = nullptr;          // clock trim
+    QLabel* Label2 = nullptr;          // clock difference
+    QLabel* TeLabel9 = nullptr;        // extra reply time-out, ms
+    QPushButton* TimeSet_Butt = nullptr;
+    QPushButton* QueryA_Butt = nullptr;
+    void TeTabSheet3Show();
+    void QueryA_ButtClick();
+    void OnPanelParams();
+    void TeSComboBox1Change();
+    void TeSComboBox8Change();
+    void AddrC_ButtClick();
+    void TeScrollBar1Scroll(int code, int pos);
+    void TeScrollBar2Scroll(int code, int pos);
+    void TeScrollBar3Scroll(int code, int pos);
+    void TeScrollBar4Scroll(int code, int pos);
+    void ScrollButtClick();
+    // The bar whose write waits in SavedWrite, and the position it stands for.
+    ScrollBar* SavedBar = nullptr;
+    int SavedPos = 0;
+    void OnContrastWritten();
+    void OnClockTrimWritten();
+    void OnSoundBlockWritten();
+    void OnExtraTimeoutWritten();
+    void TimeSet_ButtClick();
+    void TeSComboBox2Change();
+    void TeSComboBox3Change();
+    void TeSComboBox4Change();
+    void TeSComboBox5Change();
+    void TeSComboBox6Change();
+    void TeSComboBox7Change();
+
+    // Output page ПРОГ.-2 (TeTabSheet5): relay functions and actuator output logic, and the two
+    // panel commands of the main window. Bodies in src/operations/OutputPage.cpp and
+    // PanelCommands.cpp.
+    QWidget* TeTabSheet5 = nullptr;
+    std::array<QComboBox*, 6> RelayLists{};      // CB_RL1 .. CB_RL6
+    std::array<QRadioButton*, 10> LogicRadios{}; // FR_1_RButton .. FR_5_RButton, AL_1_RButton .. AL_5_RButton
+    std::array<QButtonGroup*, 4> LogicGroups{};  // ПОЖАР duration, ПОЖАР mode, ТРЕВОГА duration, ТРЕВОГА mode
+    QPushButton* QueryB_Butt = nullptr;
+    void TeTabSheet5Show();
+    void QueryB_ButtClick();
+    std::uint8_t OnRelayParams();
+    void RelayChange(int relay); // relay 0 .. 5 chosen by the user
+    void CB_RL1Change() { RelayChange(0); }
+    void CB_RL2Change() { RelayChange(1); }
+    void CB_RL3Change() { RelayChange(2); }
+    void CB_RL4Change() { RelayChange(3); }
+    void CB_RL5Change() { RelayChange(4); }
+    void CB_RL6Change() { RelayChange(5); }
+    void LogicClick(int radio); // radio 0 .. 9 of LogicRadios checked
+    void FR_1_RButtonClick() { LogicClick(0); }
+    void FR_2_RButtonClick() { LogicClick(1); }
+    void FR_3_RButtonClick() { LogicClick(2); }
+    void FR_4_RButtonClick() { LogicClick(3); }
+    void FR_5_RButtonClick() { LogicClick(4); }
+    void AL_1_RButtonClick() { LogicClick(5); }
+    void AL_2_RButtonClick() { LogicClick(6); }
+    void AL_3_RButtonClick() { LogicClick(7); }
+    void AL_4_RButtonClick() { LogicClick(8); }
+    void AL_5_RButtonClick() { LogicClick(9); }
+    void Sound_ButtClick();
+    void Light_ButtClick();
 
     // Configuration transfer and files (their bodies live with the configuration subsystem).
     void Load_ButtAClick();

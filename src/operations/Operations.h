@@ -4,7 +4,12 @@ class TForm1;
 // Wires the operations on the panel into the window: their dispatch rows and jobs.
 void WireOperations(TForm1& form);
 
-// Each job of the operations registers itself.
+// Each page and job of the operations registers itself.
+void RegisterParamPage(TForm1& form);
+void RegisterParamWrites(TForm1& form);
+void RegisterClockWrites(TForm1& form);
+void RegisterOutputPage(TForm1& form);
+void RegisterPanelCommands(TForm1& form);
 void RegisterArchiveJobs(TForm1& form);
 void SetUpArchivePage(TForm1& form);
 void RegisterMonitorJob(TForm1& form);

@@ -1,0 +1,49 @@
+#pragma once
+// What the parameter pages' commands share: their job-state guards, the read that fills a page,
+// and how they find their controls in the form.
+#include "Data.h"
+#include "Jobs.h"
+#include "TForm1.h"
+
+class QComboBox;
+
+#include <cstdio>
+#include <cstdlib>
+
+// No job runs, or the monitor does: a page command may go out between two monitor polls.
+inline bool PageCommandMayRun()
+{
+    return Data::SeqState == State::Idle ||
+           (Data::SeqState >= State::MonitorHeader && Data::SeqState <= State::MonitorRecord);
+}
+
+// The firmware download and the device search own the line: a request of a page would go into
+// the boot loader's stream or to whatever address is being polled.
+inline bool LineTaken()
+{
+    return Data::SeqState == State::Firmware || Data::SeqState == State::Search;
+}
+
+// Writes a list's choice (value, from the list's item) to reg, the reply awaited as `awaited`;
+// command is the list's handler, run again when the write has to wait for a job's reply. A
+// choice that cannot be written now (a job that allows no page command, a page read or scroll
+// write awaited when syncGuard is set, typed text that names no item) puts the list back to
+// what it showed before.
+void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
+                 std::uint8_t awaited);
+
+// Reads registers 0 .. count - 1 for a page (command is the page's handler, run again when the
+// read has to wait for a job's reply); the page's controls write nothing until the reply cycle
+// is over.
+void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, std::uint8_t awaited);
+
+template <typename T>
+T* PageControl(QObject* form, const QString& name)
+{
+    T* control = form->findChild<T*>(name);
+    if (!control) {
+        std::fprintf(stderr, "kzul: the form has no control %s\n", qPrintable(name));
+        std::abort();
+    }
+    return control;
+}

@@ -1,0 +1,153 @@
+// The ПРОГ.-1 page: the parameter block (registers 0 to 23) read each time the page is shown or
+// its button pressed, and shown in the page's controls.
+#include "Dispatch.h"
+#include "Net.h"
+#include "Operations.h"
+#include "PageCommands.h"
+#include "ParamTexts.h"
+#include "Shown.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTime>
+
+#include <algorithm>
+
+using namespace Data;
+
+namespace {
+
+constexpr std::uint16_t BlockRegisters = 24;
+constexpr std::uint8_t BlockBytes = 2 * BlockRegisters;
+constexpr std::uint8_t PanelType = 11;
+constexpr int TrimZero = 0x707F;
+constexpr std::uint16_t MaxExtraTimeout = 4800;
+
+const QString WrongLength = QStringLiteral("   : НЕВЕРНАЯ ДЛИНА ОТВЕТА.");
+const QString NotThisPanel = QStringLiteral("   : ОШИБКА -> ответ не от пульта КРИНТ-ЗУЛ.");
+
+// Register r of a function 03 reply: its low byte, and its whole word.
+int Low(int r)
+{
+    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
+}
+
+int Word(int r)
+{
+    return IoBuf[static_cast<std::size_t>(3 + 2 * r)] * 256 + Low(r);
+}
+
+// A clock field's item: the value less the first item's value, or fallback when the list has no
+// item for it.
+int ClockItem(int value, int first, int last, int below, int above)
+{
+    if (value < first)
+        return below;
+    return value > last ? above : value - first;
+}
+
+int SecondsOfDay(int hour, int minute, int second)
+{
+    return hour * 3600 + minute * 60 + second;
+}
+
+} // namespace
+
+void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, std::uint8_t awaited)
+{
+    if (form.DeferIfBusy(command))
+        return;
+    ParamSync = 1;
+    SendReadRegisters(0, count, form.TeMemo1);
+    PendingReq = awaited;
+}
+
+void TForm1::TeTabSheet3Show()
+{
+    if (LineTaken())
+        return;
+    ReadPageBlock(*this, &TForm1::TeTabSheet3Show, BlockRegisters, Awaited::ParamBlock);
+}
+
+void TForm1::QueryA_ButtClick()
+{
+    if (!PageCommandMayRun())
+        return;
+    ReadPageBlock(*this, &TForm1::QueryA_ButtClick, BlockRegisters, Awaited::ParamBlock);
+}
+
+void TForm1::OnPanelParams()
+{
+    // A block of another length or from another kind of device changes nothing, and says so.
+    if (IoBuf[2] != BlockBytes || Low(0) != PanelType) {
+        TeMemo1->Add(IoBuf[2] != BlockBytes ? WrongLength : NotThisPanel);
+        PendingReq = Awaited::Rejected;
+        return;
+    }
+    Shown::Set(TeSComboBox5, ClockItem(Low(7), 0, 23, 0, 0));
+    Shown::Set(TeSComboBox6, ClockItem(Low(8), 0, 59, 0, 0));
+    Shown::Set(TeSComboBox7, ClockItem(Low(9), 0, 59, 0, 0));
+    Shown::Set(TeSComboBox2, ClockItem(Low(10), 1, 31, 0, 30));
+    Shown::Set(TeSComboBox3, ClockItem(Low(11), 1, 12, 0, 11));
+    Shown::Set(TeSComboBox4, ClockItem(Low(12), 14, 30, 0, 16));
+
+    const QTime now = QTime::currentTime();
+    Label2->setText(ClockDifferenceText(SecondsOfDay(now.hour(), now.minute(), now.second()) -
+                                        SecondsOfDay(Low(7), Low(8), Low(9))));
+
+    Shown::Set(TeScrollBar1, Low(17) == 0 ? 1 : Low(17));
+    TeGroupBox10->setTitle(ContrastCaption(TeScrollBar1->value()));
+
+    Shown::Set(TeScrollBar3, std::clamp(Word(18) - TrimZero, -4, 4));
+    Label1->setText(ClockTrimCaption(TeScrollBar3->value()));
+
+    // 0 is the loudest notification, 6 and above none: the bar holds only blocking on (0) or off.
+    const int sound = Low(19);
+    Shown::Set(TeScrollBar2, sound == 0 ? 5 : sound <= 5 ? 6 - sound : 0);
+    TeGroupBox3->setTitle(SoundBlockCaption(TeScrollBar2->value() == 0));
+
+    const int speed = Low(20);
+    Shown::Set(TeSComboBox8, speed >= 1 && speed <= 8 ? speed - 1 : 3);
+
+    const int extra = Word(23);
+    Shown::Set(TeScrollBar4, extra > MaxExtraTimeout ? 0 : RoundHalfEven(extra, 16));
+    TeLabel9->setText(ExtraTimeoutOfRegister(static_cast<std::uint16_t>(extra)));
+}
+
+void RegisterParamPage(TForm1& form)
+{
+    form.TeTabSheet3 = PageControl<QWidget>(&form, QStringLiteral("TeTabSheet3"));
+    form.TeSComboBox1 = PageControl<QComboBox>(&form, QStringLiteral("TeSComboBox1"));
+    form.TeSComboBox8 = PageControl<QComboBox>(&form, QStringLiteral("TeSComboBox8"));
+    form.AddrC_Butt = PageControl<QPushButton>(&form, QStringLiteral("AddrC_Butt"));
+    form.TeScrollBar1 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar1"));
+    form.TeScrollBar2 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar2"));
+    form.TeScrollBar3 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar3"));
+    form.TeScrollBar4 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar4"));
+    form.TeGroupBox10 = PageControl<QGroupBox>(&form, QStringLiteral("TeGroupBox10"));
+    form.TeGroupBox3 = PageControl<QGroupBox>(&form, QStringLiteral("TeGroupBox3"));
+    form.Label1 = PageControl<QLabel>(&form, QStringLiteral("Label1"));
+    form.Label2 = PageControl<QLabel>(&form, QStringLiteral("Label2"));
+    form.TeLabel9 = PageControl<QLabel>(&form, QStringLiteral("TeLabel9"));
+    form.TimeSet_Butt = PageControl<QPushButton>(&form, QStringLiteral("TimeSet_Butt"));
+    form.QueryA_Butt = PageControl<QPushButton>(&form, QStringLiteral("QueryA_Butt"));
+    form.QueryA_Butt->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
+
+    // What the form shows at the start counts as held until the panel has been read.
+    for (QComboBox* list : {form.TeSComboBox1, form.TeSComboBox8, form.TeSComboBox2, form.TeSComboBox3,
+                            form.TeSComboBox4, form.TeSComboBox5, form.TeSComboBox6, form.TeSComboBox7})
+        Shown::Keep(list);
+    for (ScrollBar* bar : {form.TeScrollBar1, form.TeScrollBar2, form.TeScrollBar3, form.TeScrollBar4})
+        Shown::Keep(bar, bar->value());
+
+    QObject::connect(form.TePageControl1, &QTabWidget::currentChanged, &form, [&form](int index) {
+        if (form.TePageControl1->widget(index) == form.TeTabSheet3)
+            form.TeTabSheet3Show();
+    });
+    QObject::connect(form.QueryA_Butt, &QPushButton::clicked, &form, &TForm1::QueryA_ButtClick);
+    Dispatch::Register(0x03, Awaited::ParamBlock, [&form] { form.OnPanelParams(); });
+}

@@ -1,0 +1,231 @@
+// The ПРОГ.-1 page's one-register writes: the two interface speeds, the bus address, and the four
+// scroll bars, whose writes wait in SavedWrite when a job's reply is awaited; and the echoes that
+// show what the panel took.
+#include "Dispatch.h"
+#include "Net.h"
+#include "Operations.h"
+#include "PageCommands.h"
+#include "ParamTexts.h"
+#include "Shown.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+
+using namespace Data;
+
+namespace {
+
+constexpr std::uint16_t AddressRegister = 1;
+constexpr std::uint16_t ExternalSpeedRegister = 2;
+constexpr std::uint16_t InternalSpeedRegister = 20;
+constexpr int TrimZero = 0x707F;
+
+constexpr std::uint8_t ContrastEcho = 30;
+constexpr std::uint8_t ClockTrimEcho = 31;
+constexpr std::uint8_t SoundBlockEcho = 32;
+constexpr std::uint8_t ExtraTimeoutEcho = 33;
+
+// One scroll bar's write: its register, the value of a position, the echo's reply code, and the
+// caption that shows a position while the thumb is dragged.
+struct BarWrite {
+    ScrollBar* TForm1::*bar;
+    std::uint16_t reg;
+    std::uint8_t echo;
+    std::uint16_t (*value)(int position);
+    void (*caption)(TForm1& form, int position);
+};
+
+const BarWrite BarWrites[] = {
+    {&TForm1::TeScrollBar1, 17, ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
+     [](TForm1& f, int p) { f.TeGroupBox10->setTitle(ContrastCaption(p)); }},
+    {&TForm1::TeScrollBar2, 19, SoundBlockEcho, [](int p) { return static_cast<std::uint16_t>(p == 0 ? 255 : 0); },
+     [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundBlockCaption(p == 0)); }},
+    {&TForm1::TeScrollBar3, 18, ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
+     [](TForm1& f, int p) { f.Label1->setText(ClockTrimCaption(p)); }},
+    {&TForm1::TeScrollBar4, 23, ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
+     [](TForm1& f, int p) { f.TeLabel9->setText(ExtraTimeoutText(p * 10)); }},
+};
+
+const BarWrite& BarWriteOf(const TForm1& form, const ScrollBar* bar)
+{
+    for (const BarWrite& row : BarWrites)
+        if (form.*row.bar == bar)
+            return row;
+    return BarWrites[0];
+}
+
+// A bar whose position is not written goes back to the position the panel holds, with its caption.
+void PutBack(TForm1& form, ScrollBar* bar)
+{
+    Shown::Restore(bar);
+    BarWriteOf(form, bar).caption(form, bar->value());
+}
+
+void SendSavedWrite(TForm1& form)
+{
+    ParamSync = 1;
+    SendWriteRegister(SavedWrite.Register, SavedWrite.Value, form.TeMemo1);
+    PendingReq = SavedWrite.ReplyCode;
+    if (form.SavedBar)
+        Shown::Keep(form.SavedBar, form.SavedPos);
+    form.SavedBar = nullptr;
+}
+
+void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
+{
+    ScrollBar* bar = form.*row.bar;
+    // While a page read or another scroll write is awaited, and while the firmware download or the
+    // device search owns the line, nothing is written: the bar goes back at the end of the scroll.
+    const bool held = ParamSync == 1 || LineTaken();
+    switch (code) {
+    case ScrollBar::ThumbTrack:
+        if (!held)
+            row.caption(form, pos);
+        return;
+    case ScrollBar::EndScroll:
+        return;
+    case ScrollBar::Top:
+    case ScrollBar::Bottom: // an end of the bar is not a value to write: it is not shown either
+        Shown::Restore(bar);
+        return;
+    default:
+        break;
+    }
+    if (held) {
+        PutBack(form, bar);
+        return;
+    }
+    // SavedWrite holds one write: a write of another bar that still waits there is dropped, and
+    // its bar goes back.
+    if (form.SavedBar && form.SavedBar != bar)
+        PutBack(form, form.SavedBar);
+    SavedWrite = {row.reg, row.value(pos), row.echo};
+    form.SavedBar = bar;
+    form.SavedPos = pos;
+    if (form.DeferIfBusy(&TForm1::ScrollButtClick))
+        return;
+    SendSavedWrite(form);
+}
+
+} // namespace
+
+void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
+                 std::uint8_t awaited)
+{
+    if (!PageCommandMayRun() || (syncGuard && ParamSync == 1) || list->currentIndex() < 0) {
+        Shown::Restore(list);
+        return;
+    }
+    if (form.DeferIfBusy(command))
+        return;
+    SendWriteRegister(reg, static_cast<std::uint16_t>(value), form.TeMemo1);
+    PendingReq = awaited;
+    Shown::Keep(list);
+}
+
+void TForm1::TeSComboBox1Change()
+{
+    WriteChoice(*this, TeSComboBox1, &TForm1::TeSComboBox1Change, false, ExternalSpeedRegister,
+                TeSComboBox1->currentIndex() + 1, Awaited::BaudWrite);
+}
+
+void TForm1::TeSComboBox8Change()
+{
+    WriteChoice(*this, TeSComboBox8, &TForm1::TeSComboBox8Change, true, InternalSpeedRegister,
+                TeSComboBox8->currentIndex() + 1, Awaited::WriteOk);
+}
+
+void TForm1::AddrC_ButtClick()
+{
+    if (!PageCommandMayRun())
+        return;
+    if (DeferIfBusy(&TForm1::AddrC_ButtClick))
+        return;
+    DevAddr = static_cast<std::uint8_t>(TeSpinEdit1->Value() & 0xFF); // the panel's present address
+    SendWriteRegister(AddressRegister, static_cast<std::uint16_t>(TeSpinEdit2->Value() & 0xFF), TeMemo1);
+    PendingReq = Awaited::AddressWrite;
+}
+
+void TForm1::TeScrollBar1Scroll(int code, int pos)
+{
+    Scroll(*this, BarWrites[0], code, pos);
+}
+
+void TForm1::TeScrollBar2Scroll(int code, int pos)
+{
+    Scroll(*this, BarWrites[1], code, pos);
+}
+
+void TForm1::TeScrollBar3Scroll(int code, int pos)
+{
+    Scroll(*this, BarWrites[2], code, pos);
+}
+
+void TForm1::TeScrollBar4Scroll(int code, int pos)
+{
+    Scroll(*this, BarWrites[3], code, pos);
+}
+
+void TForm1::ScrollButtClick()
+{
+    if (LineTaken()) {
+        if (SavedBar)
+            PutBack(*this, SavedBar);
+        SavedBar = nullptr;
+        return;
+    }
+    if (DeferIfBusy(&TForm1::ScrollButtClick))
+        return;
+    SendSavedWrite(*this);
+}
+
+namespace {
+
+std::uint8_t EchoLow()
+{
+    return IoBuf[5];
+}
+
+std::uint16_t EchoWord()
+{
+    return static_cast<std::uint16_t>(IoBuf[4] * 256 + IoBuf[5]);
+}
+
+} // namespace
+
+void TForm1::OnContrastWritten()
+{
+    TeGroupBox10->setTitle(ContrastCaption(EchoLow()));
+}
+
+void TForm1::OnClockTrimWritten()
+{
+    Label1->setText(ClockTrimCaption(EchoWord() - TrimZero));
+}
+
+void TForm1::OnSoundBlockWritten()
+{
+    TeGroupBox3->setTitle(SoundBlockCaption(EchoLow() >= 6));
+}
+
+void TForm1::OnExtraTimeoutWritten()
+{
+    TeLabel9->setText(ExtraTimeoutOfRegister(EchoWord()));
+}
+
+void RegisterParamWrites(TForm1& form)
+{
+    QObject::connect(form.TeSComboBox1, &QComboBox::activated, &form, &TForm1::TeSComboBox1Change);
+    QObject::connect(form.TeSComboBox8, &QComboBox::activated, &form, &TForm1::TeSComboBox8Change);
+    QObject::connect(form.AddrC_Butt, &QPushButton::clicked, &form, &TForm1::AddrC_ButtClick);
+    QObject::connect(form.TeScrollBar1, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar1Scroll);
+    QObject::connect(form.TeScrollBar2, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar2Scroll);
+    QObject::connect(form.TeScrollBar3, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar3Scroll);
+    QObject::connect(form.TeScrollBar4, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar4Scroll);
+    Dispatch::Register(0x06, ContrastEcho, [&form] { form.OnContrastWritten(); });
+    Dispatch::Register(0x06, ClockTrimEcho, [&form] { form.OnClockTrimWritten(); });
+    Dispatch::Register(0x06, SoundBlockEcho, [&form] { form.OnSoundBlockWritten(); });
+    Dispatch::Register(0x06, ExtraTimeoutEcho, [&form] { form.OnExtraTimeoutWritten(); });
+}
