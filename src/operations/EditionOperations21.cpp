@@ -4,4 +4,8 @@
 void WireEditionOperations(TForm1& form)
 {
     SetUpPackageWriter(form);
+    RegisterRelayPage(form);
 }
+
+// Edition 2.1 reads the output logic with the relay block, not with the parameter block.
+void ShowEditionParams(TForm1&) {}

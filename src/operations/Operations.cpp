@@ -1,11 +1,13 @@
 #include "Operations.h"
 
+#include "OutputLogic.h"
+
 void WireOperations(TForm1& form)
 {
     RegisterParamPage(form);
     RegisterParamWrites(form);
     RegisterClockWrites(form);
-    RegisterOutputPage(form);
+    SetUpOutputLogic(form);
     RegisterPanelCommands(form);
     RegisterArchiveJobs(form);
     SetUpArchivePage(form);

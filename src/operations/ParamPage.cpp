@@ -6,6 +6,7 @@
 #include "PageCommands.h"
 #include "ParamTexts.h"
 #include "Shown.h"
+#include "SoundRegister.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -98,6 +99,7 @@ void TForm1::OnPanelParams()
     const QTime now = QTime::currentTime();
     Label2->setText(ClockDifferenceText(SecondsOfDay(now.hour(), now.minute(), now.second()) -
                                         SecondsOfDay(Low(7), Low(8), Low(9))));
+    ShowEditionParams(*this);
 
     Shown::Set(TeScrollBar1, Low(17) == 0 ? 1 : Low(17));
     TeGroupBox10->setTitle(ContrastCaption(TeScrollBar1->value()));
@@ -105,10 +107,9 @@ void TForm1::OnPanelParams()
     Shown::Set(TeScrollBar3, std::clamp(Word(18) - TrimZero, -4, 4));
     Label1->setText(ClockTrimCaption(TeScrollBar3->value()));
 
-    // 0 is the loudest notification, 6 and above none: the bar holds only blocking on (0) or off.
-    const int sound = Low(19);
-    Shown::Set(TeScrollBar2, sound == 0 ? 5 : sound <= 5 ? 6 - sound : 0);
-    TeGroupBox3->setTitle(SoundBlockCaption(TeScrollBar2->value() == 0));
+    // Edition 2.1's bar holds only blocking on (0) or off (1), edition 1.04's the volume 0 to 5.
+    Shown::Set(TeScrollBar2, SoundPosition(Low(19)));
+    TeGroupBox3->setTitle(SoundCaption(TeScrollBar2->value()));
 
     const int speed = Low(20);
     Shown::Set(TeSComboBox8, speed >= 1 && speed <= 8 ? speed - 1 : 3);

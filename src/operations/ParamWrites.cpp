@@ -7,6 +7,7 @@
 #include "PageCommands.h"
 #include "ParamTexts.h"
 #include "Shown.h"
+#include "SoundRegister.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -40,8 +41,8 @@ struct BarWrite {
 const BarWrite BarWrites[] = {
     {&TForm1::TeScrollBar1, 17, ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
      [](TForm1& f, int p) { f.TeGroupBox10->setTitle(ContrastCaption(p)); }},
-    {&TForm1::TeScrollBar2, 19, SoundBlockEcho, [](int p) { return static_cast<std::uint16_t>(p == 0 ? 255 : 0); },
-     [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundBlockCaption(p == 0)); }},
+    {&TForm1::TeScrollBar2, 19, SoundBlockEcho, SoundValue,
+     [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundCaption(p)); }},
     {&TForm1::TeScrollBar3, 18, ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
      [](TForm1& f, int p) { f.Label1->setText(ClockTrimCaption(p)); }},
     {&TForm1::TeScrollBar4, 23, ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
@@ -207,7 +208,7 @@ void TForm1::OnClockTrimWritten()
 
 void TForm1::OnSoundBlockWritten()
 {
-    TeGroupBox3->setTitle(SoundBlockCaption(EchoLow() >= 6));
+    TeGroupBox3->setTitle(SoundEchoCaption(EchoLow()));
 }
 
 void TForm1::OnExtraTimeoutWritten()

@@ -14,6 +14,16 @@
 
 #include <array>
 
+// The output-logic radios checked, in LogicRadios order.
+inline std::vector<int> CheckedRadios(const TForm1& form)
+{
+    std::vector<int> checked;
+    for (std::size_t i = 0; i < form.LogicRadios.size(); ++i)
+        if (form.LogicRadios[i]->isChecked())
+            checked.push_back(static_cast<int>(i));
+    return checked;
+}
+
 class ParamTest : public EngineTest {
 protected:
     void SetUp() override
@@ -80,15 +90,7 @@ protected:
                 writes.push_back(WriteOf(f));
         return writes;
     }
-    // The radios checked, in LogicRadios order.
-    std::vector<int> Checked() const
-    {
-        std::vector<int> checked;
-        for (std::size_t i = 0; i < form->LogicRadios.size(); ++i)
-            if (form->LogicRadios[i]->isChecked())
-                checked.push_back(static_cast<int>(i));
-        return checked;
-    }
+    std::vector<int> Checked() const { return CheckedRadios(*form); }
 
     static constexpr int ArchiveFirst = 8192;
     static constexpr int ArchiveRecords = 1500;

@@ -1,31 +1,19 @@
-// The ПРОГ.-2 page: the functions of the six relay outputs (registers 26 to 31) and the logic of
-// the ПОЖАР and ТРЕВОГА actuator outputs (registers 13 to 16), read in one block of 32 registers
-// each time the page is shown or its button pressed, and written one register at a time.
-#include "Dispatch.h"
+// The output logic of the ПОЖАР and ТРЕВОГА outputs (registers 13 to 16): the ten radio buttons of
+// TeGroupBox6, shown from a block read and written one register at a time when the user checks
+// one. Edition 2.1 has the group on its relay page and reads it with the relay block; edition 1.04
+// has it on the parameter page and reads it with the parameter block.
 #include "Net.h"
 #include "Operations.h"
+#include "OutputLogic.h"
 #include "PageCommands.h"
-#include "Shown.h"
 
 #include <QButtonGroup>
-#include <QComboBox>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStyle>
-#include <QTabWidget>
 
 using namespace Data;
 
 namespace {
-
-constexpr std::uint16_t BlockRegisters = 32;
-constexpr std::uint8_t BlockBytes = 2 * BlockRegisters;
-constexpr std::uint16_t FirstRelayRegister = 26;
-constexpr int RelayOffItem = 9; // "ОТКЛ.", the code 255
-constexpr std::uint16_t RelayOff = 255;
-
-const QString WrongLength = QStringLiteral("   : НЕВЕРНАЯ ДЛИНА ОТВЕТА.");
 
 // The radio buttons in LogicRadios order: their group (LogicGroups), register and value.
 struct Logic {
@@ -44,8 +32,6 @@ constexpr std::uint16_t GroupRegisters[] = {14, 13, 16, 15};
 const char* const RadioNames[] = {"FR_1_RButton", "FR_2_RButton", "FR_3_RButton", "FR_4_RButton", "FR_5_RButton",
                                   "AL_1_RButton", "AL_2_RButton", "AL_3_RButton", "AL_4_RButton", "AL_5_RButton"};
 
-constexpr TForm1::Command RelayChanges[] = {&TForm1::CB_RL1Change, &TForm1::CB_RL2Change, &TForm1::CB_RL3Change,
-                                            &TForm1::CB_RL4Change, &TForm1::CB_RL5Change, &TForm1::CB_RL6Change};
 constexpr TForm1::Command LogicClicks[] = {
     &TForm1::FR_1_RButtonClick, &TForm1::FR_2_RButtonClick, &TForm1::FR_3_RButtonClick, &TForm1::FR_4_RButtonClick,
     &TForm1::FR_5_RButtonClick, &TForm1::AL_1_RButtonClick, &TForm1::AL_2_RButtonClick, &TForm1::AL_3_RButtonClick,
@@ -93,41 +79,10 @@ void PutBack(TForm1& form, int group)
 
 } // namespace
 
-void TForm1::TeTabSheet5Show()
+void ShowOutputLogic(TForm1& form)
 {
-    if (!PageCommandMayRun())
-        return;
-    ReadPageBlock(*this, &TForm1::TeTabSheet5Show, BlockRegisters, Awaited::RelayBlock);
-}
-
-void TForm1::QueryB_ButtClick()
-{
-    if (!PageCommandMayRun())
-        return;
-    ReadPageBlock(*this, &TForm1::QueryB_ButtClick, BlockRegisters, Awaited::RelayBlock);
-}
-
-std::uint8_t TForm1::OnRelayParams()
-{
-    if (IoBuf[2] != BlockBytes) {
-        TeMemo1->Add(WrongLength);
-        return Awaited::Rejected;
-    }
-    for (std::size_t n = 0; n < RelayLists.size(); ++n) {
-        const int code = Low(static_cast<int>(FirstRelayRegister + n));
-        Shown::Set(RelayLists[n], code < RelayOffItem ? code : RelayOffItem);
-    }
     for (int group : {1, 0, 3, 2}) // registers 13, 14, 15, 16
-        ShowGroup(*this, group, Low(GroupRegisters[group]));
-    return Awaited::RelayBlock;
-}
-
-void TForm1::RelayChange(int relay)
-{
-    QComboBox* list = RelayLists[static_cast<std::size_t>(relay)];
-    const int item = list->currentIndex();
-    WriteChoice(*this, list, RelayChanges[relay], true, static_cast<std::uint16_t>(FirstRelayRegister + relay),
-                item == list->count() - 1 ? RelayOff : item, Awaited::WriteOk);
+        ShowGroup(form, group, Low(GroupRegisters[group]));
 }
 
 void TForm1::LogicClick(int radio)
@@ -145,20 +100,8 @@ void TForm1::LogicClick(int radio)
     LogicGroups[static_cast<std::size_t>(logic.group)]->setProperty(Held, radio);
 }
 
-void RegisterOutputPage(TForm1& form)
+void SetUpOutputLogic(TForm1& form)
 {
-    // The page is edition 2.1's; a form without it has no relays and reads no 32 registers.
-    form.TeTabSheet5 = form.findChild<QWidget*>(QStringLiteral("TeTabSheet5"));
-    if (!form.TeTabSheet5)
-        return;
-    form.QueryB_Butt = PageControl<QPushButton>(&form, QStringLiteral("QueryB_Butt"));
-    form.QueryB_Butt->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
-    for (std::size_t n = 0; n < form.RelayLists.size(); ++n) {
-        QComboBox* list = PageControl<QComboBox>(&form, QStringLiteral("CB_RL%1").arg(n + 1));
-        form.RelayLists[n] = list;
-        Shown::Keep(list);
-        QObject::connect(list, &QComboBox::activated, &form, RelayChanges[n]);
-    }
     for (std::size_t g = 0; g < form.LogicGroups.size(); ++g) {
         form.LogicGroups[g] = new QButtonGroup(&form);
         form.LogicGroups[g]->setProperty(Held, -1);
@@ -173,10 +116,4 @@ void RegisterOutputPage(TForm1& form)
                 (form.*LogicClicks[i])();
         });
     }
-    QObject::connect(form.TePageControl1, &QTabWidget::currentChanged, &form, [&form](int index) {
-        if (form.TePageControl1->widget(index) == form.TeTabSheet5)
-            form.TeTabSheet5Show();
-    });
-    QObject::connect(form.QueryB_Butt, &QPushButton::clicked, &form, &TForm1::QueryB_ButtClick);
-    Dispatch::Register(0x03, Awaited::RelayBlock, [&form] { PendingReq = form.OnRelayParams(); });
 }
