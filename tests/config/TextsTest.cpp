@@ -4,110 +4,86 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
+#include <map>
 
-using TextTable = std::function<QString(std::uint8_t)>;
+namespace {
 
-TEST(Texts, FixedWidthTablesHaveTheirWidthForEveryCode)
+// The listed codes, written out as they read in the tables of the texts, without their filling.
+const std::map<int, const char*> Events = {
+    {0, "ПОЖАР"}, {1, "ОХР. ТРЕВОГА"}, {2, "ВНИМАНИЕ"}, {3, "НЕИСПРАВНОСТЬ"}, {4, "НОРМА"},
+    {5, "СБРОС ПОЖАРА"}, {6, "ПЕРЕЗАПРОС"}, {7, "СНЯТ"}, {8, "ВЗЯТ"}, {9, "НЕВЗЯТИЕ"},
+    {10, "ЗАДЕРЖКА ВЗЯТИЯ"}, {11, "ЗАДЕРЖКА ТРЕВОГИ"}, {12, "ОТКЛ."}, {13, "?"}, {14, "?"},
+    {15, "ВКЛ."}, {16, "НЕИСПР. ИП1"}, {17, "НЕИСПР. АКБ"}, {18, "ИП1 НОРМА"}, {19, "АКБ НОРМА"},
+    {20, "КОРПУС: ВЗЛОМ"}, {21, "КОРПУС: НОРМА"}, {22, "ЗАДЕРЖКА ПУСКА"}, {23, "ПУСК"},
+    {24, "КОНЕЦ ПУСКА"}, {25, "НЕИСПР. ППУ"}, {26, "НЕИСПР. ИП"}, {27, "ИП НОРМА"},
+    {28, "АВТОМАТИКА ВКЛ."}, {29, "АВТОМАТИКА ОТКЛ."}, {30, "??"}, {31, "??"},
+    {32, "ВХ.ВНЕШ.: НЕИСПР."}, {33, "ВХ.ВНЕШ.: НОРМА"}, {34, "ОСТАНОВ ПУСКА"},
+    {35, "КОНЕЦ ПУСКА-НЕУД."}, {36, "СБРОС"}, {37, "НЕИСПР. ИП2"}, {38, "ИП2 НОРМА"},
+    {83, "ОТКЛЮЧЕНИЕ"}, {84, "ВКЛЮЧЕНИЕ"}, {85, "КОРР. ВРЕМЕНИ"}, {86, "НЕИСПР. ИП"},
+    {87, "СБРОС АРХИВА"}, {88, "ВСКРЫТИЕ"}, {89, "ИП НОРМА"}, {90, "ЧАСЫ: ОШИБКА"},
+    {254, ""}, {255, ""},
+};
+const std::map<int, const char*> StatesThatDiffer = {{13, "-?"}, {14, "--?"}, {255, "ЗАПИСЬ ПОВРЕЖДЕНА"}};
+const std::map<int, const char*> Commands = {
+    {0, "  ВЗЯТЬ"}, {1, "  СНЯТЬ"}, {2, "  СБРОС ПОЖ. ТРЕВОГИ"}, {3, "  ПУСК ТУШЕНИЯ"},
+    {4, "  ОСТАНОВ ТУШЕНИЯ"}, {5, "  АВТ. ВКЛЮЧИТЬ"}, {6, "  АВТ. ОТКЛЮЧИТЬ"}, {7, "  ОТКЛЮЧИТЬ"},
+    {8, "  ВКЛ. СВЕТ/ЗВУК"}, {9, "  ВКЛ. СВЕТ-2Гц/ЗВУК"}, {10, "  ВКЛ. СВЕТ-1Гц/ЗВУК"},
+    {11, "  ВКЛ. СВЕТ-0,5Гц/ЗВУК"}, {12, "  ВКЛ. СВЕТ"}, {13, "  ВКЛ. СВЕТ-2Гц"},
+    {14, "  ВКЛ. СВЕТ-1Гц"}, {15, "  ВКЛ. СВЕТ-0,5Гц"}, {16, "  ВКЛЮЧИТЬ ЗВУК"},
+    {17, "  РЕЛЕ РАЗОМКНУТЬ"}, {18, "  РЕЛЕ ЗАМКНУТЬ"},
+};
+const std::map<int, const char*> ZoneTypes = {
+    {1, "  ОХР."}, {2, "  ПОЖ."}, {3, "  УПР."}, {4, "  МЕТКА"}, {5, "  СВ.ОП."}, {6, "  СЗВ.ОП."},
+};
+
+const char* Listed(const std::map<int, const char*>& table, int code, const char* otherwise)
 {
-    const struct {
-        const char* name;
-        TextTable table;
-        int width;
-    } tables[] = {{"EventText", EventText, 17}, {"StateText", StateText, 17}, {"TriggerText", TriggerText, 19}};
-    for (const auto& t : tables)
-        for (int code = 0; code < 256; ++code)
-            EXPECT_EQ(t.table(static_cast<std::uint8_t>(code)).size(), t.width) << t.name << " " << code;
+    const auto it = table.find(code);
+    return it == table.end() ? otherwise : it->second;
 }
 
-TEST(Texts, IndentedTablesStartWithTwoBlanksAndHaveNoTrailingBlank)
+const char* EventOf(int code)
+{
+    return Listed(Events, code, "??");
+}
+
+const char* StateOf(int code)
+{
+    return Listed(StatesThatDiffer, code, EventOf(code));
+}
+
+// Only the zone events trigger a rule: 0 to 29 and 32 to 38.
+QString TriggerOf(int code)
+{
+    const bool zoneEvent = code <= 38 && code != 30 && code != 31;
+    return zoneEvent ? QStringLiteral("  ") + Filled(StateOf(code), 17) : Filled("  -?", 19);
+}
+
+} // namespace
+
+TEST(Texts, EveryCodeOfEveryTable)
 {
     const struct {
         const char* name;
-        TextTable table;
-    } tables[] = {{"CommandText", CommandText}, {"ZoneTypeText", ZoneTypeText}};
+        std::function<QString(std::uint8_t)> table;
+        std::function<QString(int)> expected;
+        int width; // 0: no fixed width
+    } tables[] = {
+        {"EventText", EventText, [](int c) { return Filled(EventOf(c), 17); }, 17},
+        {"StateText", StateText, [](int c) { return Filled(StateOf(c), 17); }, 17},
+        {"TriggerText", TriggerText, TriggerOf, 19},
+        {"CommandText", CommandText, [](int c) { return QString::fromUtf8(Listed(Commands, c, "  -?")); }, 0},
+        {"ZoneTypeText", ZoneTypeText, [](int c) { return QString::fromUtf8(Listed(ZoneTypes, c, "  -?")); }, 0},
+    };
     for (const auto& t : tables)
         for (int code = 0; code < 256; ++code) {
             const QString text = t.table(static_cast<std::uint8_t>(code));
-            EXPECT_TRUE(text.startsWith(QStringLiteral("  "))) << t.name << " " << code;
-            EXPECT_FALSE(text.endsWith(u' ')) << t.name << " " << code;
+            EXPECT_EQ(text, t.expected(code)) << t.name << " " << code;
+            if (t.width > 0)
+                EXPECT_EQ(text.size(), t.width) << t.name << " " << code;
+            else
+                EXPECT_TRUE(text.startsWith(QStringLiteral("  ")) && !text.endsWith(u' ')) << t.name << " " << code;
         }
-}
-
-TEST(Texts, ListedCodes)
-{
-    struct Case {
-        const char* name;
-        TextTable table;
-        int code;
-        QString text;
-    };
-    const Case cases[] = {
-        {"EventText", EventText, 0, Filled("ПОЖАР", 17)},
-        {"EventText", EventText, 13, Filled("?", 17)},
-        {"StateText", StateText, 13, Filled("-?", 17)},
-        {"StateText", StateText, 14, Filled("--?", 17)},
-        {"EventText", EventText, 30, Filled("??", 17)},
-        {"EventText", EventText, 32, QString::fromUtf8("ВХ.ВНЕШ.: НЕИСПР.")},
-        {"EventText", EventText, 35, QString::fromUtf8("КОНЕЦ ПУСКА-НЕУД.")},
-        {"EventText", EventText, 38, Filled("ИП2 НОРМА", 17)},
-        {"EventText", EventText, 39, Filled("??", 17)},
-        {"EventText", EventText, 82, Filled("??", 17)},
-        {"EventText", EventText, 83, Filled("ОТКЛЮЧЕНИЕ", 17)},
-        {"StateText", StateText, 83, Filled("ОТКЛЮЧЕНИЕ", 17)},
-        {"EventText", EventText, 26, Filled("НЕИСПР. ИП", 17)},
-        {"EventText", EventText, 86, Filled("НЕИСПР. ИП", 17)},
-        {"EventText", EventText, 27, Filled("ИП НОРМА", 17)},
-        {"EventText", EventText, 89, Filled("ИП НОРМА", 17)},
-        {"EventText", EventText, 90, Filled("ЧАСЫ: ОШИБКА", 17)},
-        {"StateText", StateText, 90, Filled("ЧАСЫ: ОШИБКА", 17)},
-        {"EventText", EventText, 91, Filled("??", 17)},
-        {"EventText", EventText, 253, Filled("??", 17)},
-        {"EventText", EventText, 254, QString(17, u' ')},
-        {"StateText", StateText, 254, QString(17, u' ')},
-        {"EventText", EventText, 255, QString(17, u' ')},
-        {"StateText", StateText, 255, QString::fromUtf8("ЗАПИСЬ ПОВРЕЖДЕНА")},
-        {"TriggerText", TriggerText, 0, Filled("  ПОЖАР", 19)},
-        {"TriggerText", TriggerText, 13, Filled("  -?", 19)},
-        {"TriggerText", TriggerText, 14, Filled("  --?", 19)},
-        {"TriggerText", TriggerText, 29, Filled("  АВТОМАТИКА ОТКЛ.", 19)},
-        {"TriggerText", TriggerText, 30, Filled("  -?", 19)},
-        {"TriggerText", TriggerText, 31, Filled("  -?", 19)},
-        {"TriggerText", TriggerText, 32, QString::fromUtf8("  ВХ.ВНЕШ.: НЕИСПР.")},
-        {"TriggerText", TriggerText, 38, Filled("  ИП2 НОРМА", 19)},
-        {"TriggerText", TriggerText, 39, Filled("  -?", 19)},
-        {"TriggerText", TriggerText, 83, Filled("  -?", 19)},
-        {"TriggerText", TriggerText, 255, Filled("  -?", 19)},
-        {"CommandText", CommandText, 0, QString::fromUtf8("  ВЗЯТЬ")},
-        {"CommandText", CommandText, 11, QString::fromUtf8("  ВКЛ. СВЕТ-0,5Гц/ЗВУК")},
-        {"CommandText", CommandText, 18, QString::fromUtf8("  РЕЛЕ ЗАМКНУТЬ")},
-        {"CommandText", CommandText, 19, QStringLiteral("  -?")},
-        {"CommandText", CommandText, 255, QStringLiteral("  -?")},
-        {"ZoneTypeText", ZoneTypeText, 0, QStringLiteral("  -?")},
-        {"ZoneTypeText", ZoneTypeText, 1, QString::fromUtf8("  ОХР.")},
-        {"ZoneTypeText", ZoneTypeText, 6, QString::fromUtf8("  СЗВ.ОП.")},
-        {"ZoneTypeText", ZoneTypeText, 7, QStringLiteral("  -?")},
-        {"ZoneTypeText", ZoneTypeText, 255, QStringLiteral("  -?")},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.table(static_cast<std::uint8_t>(c.code)), c.text) << c.name << " " << c.code;
-}
-
-TEST(Texts, StateTextDiffersFromEventTextOnlyAt13_14And255)
-{
-    for (int code = 0; code < 256; ++code) {
-        const auto c = static_cast<std::uint8_t>(code);
-        const bool differs = code == 13 || code == 14 || code == 255;
-        EXPECT_EQ(StateText(c) != EventText(c), differs) << code;
-    }
-}
-
-TEST(Texts, TriggerTextIsTheStateTextOfZoneEvents)
-{
-    for (int code = 0; code <= 38; ++code) {
-        if (code == 30 || code == 31)
-            continue;
-        const auto c = static_cast<std::uint8_t>(code);
-        EXPECT_EQ(TriggerText(c), QStringLiteral("  ") + StateText(c)) << code;
-    }
 }
