@@ -1,5 +1,6 @@
 #include "Data.h"
 #include "FormSetup.h"
+#include "Lcd.h"
 #include "SerialBackend.h"
 #include "TForm1.h"
 #include "Wiring.h"
@@ -8,6 +9,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (!CodePageUsable())
+        return 1;
     Data::Init();
     QApplication app(argc, argv);
     QtClock clock;

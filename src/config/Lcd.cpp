@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr char Substitute = 0x1A; // the encoder's stand-in for a character it c
 // code page becomes '?'.
 QByteArray ToCp1251(const QString& text)
 {
-    QStringEncoder encoder("windows-1251");
+    QStringEncoder encoder(CodePage);
     QByteArray bytes;
     for (const uint code : text.toUcs4()) {
         const auto c = static_cast<char32_t>(code);
@@ -100,7 +101,7 @@ QByteArray TextToLcd(const QString& text, int width)
 
 QString CodePageText(const QString& text, int width)
 {
-    QStringDecoder decoder("windows-1251");
+    QStringDecoder decoder(CodePage);
     return decoder.decode(ToCp1251(text).leftJustified(width, ' ', true));
 }
 
@@ -109,6 +110,15 @@ QString LcdToText(QByteArrayView codes)
     QByteArray bytes(codes.size(), Qt::Uninitialized);
     for (qsizetype i = 0; i < codes.size(); ++i)
         bytes[i] = static_cast<char>(LcdToChar(static_cast<std::uint8_t>(codes[i])));
-    QStringDecoder decoder("windows-1251");
+    QStringDecoder decoder(CodePage);
     return decoder.decode(bytes);
+}
+
+bool CodePageUsable(const char* codec)
+{
+    if (QStringEncoder(codec).isValid() && QStringDecoder(codec).isValid())
+        return true;
+    std::fprintf(stderr, "kzul: this Qt cannot convert text to or from the code page %s (Qt without ICU?); "
+                         "names and texts would be lost, so the program does not start.\n", codec);
+    return false;
 }

@@ -24,3 +24,8 @@ QString LcdToText(QByteArrayView codes);
 // text as Windows-1251 holds it, cut or blank-filled to exactly width characters: a character
 // outside the code page becomes '?'. The shape of every name the user types.
 QString CodePageText(const QString& text, int width);
+
+// The code page that names and texts go through. Without it every Cyrillic letter would become
+// '?' without a word, so the program refuses to start: false, with the reason on standard error.
+inline constexpr const char* CodePage = "windows-1251";
+bool CodePageUsable(const char* codec = CodePage);

@@ -149,3 +149,16 @@ TEST(Lcd, UnusedDisplayCodesReadBackAsQuestionMarks)
     const QByteArray filler(16, '\xFF');
     EXPECT_EQ(LcdToText(filler), QString(16, u'?'));
 }
+
+TEST(Lcd, MissingCodePageIsRefusedWithItsName)
+{
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(CodePageUsable());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(CodePageUsable("no-such-code-page"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("kzul: "), std::string::npos) << said;
+    EXPECT_NE(said.find("no-such-code-page"), std::string::npos) << said;
+}
