@@ -2,6 +2,21 @@
 
 #include <algorithm>
 
+// A device that went away shows as a failed read (end of file on a hung-up line) or a resource
+// error, and the system's text for it is whatever it said last ("Resource temporarily
+// unavailable"), which tells the engineer nothing.
+bool SerialBackend::Gone() const
+{
+    return port_.error() == QSerialPort::ResourceError || port_.error() == QSerialPort::ReadError;
+}
+
+QString SerialBackend::Reason() const
+{
+    if (Gone())
+        return QStringLiteral("the device is gone (adapter unplugged or port removed)");
+    return port_.errorString();
+}
+
 SerialBackend::SerialBackend()
 {
     QObject::connect(&port_, &QSerialPort::readyRead, [this] {
@@ -9,9 +24,10 @@ SerialBackend::SerialBackend()
         if (OnBytes && !data.isEmpty())
             OnBytes(data);
     });
+    // Once gone, the port would keep failing every read until it is closed.
     QObject::connect(&port_, &QSerialPort::errorOccurred, [this](QSerialPort::SerialPortError e) {
-        if (e == QSerialPort::ResourceError && port_.isOpen() && OnLost)
-            OnLost(port_.errorString());
+        if (Gone() && port_.isOpen() && OnLost)
+            OnLost(Reason());
         else if (e == QSerialPort::WriteError && OnWriteFailed)
             OnWriteFailed(port_.errorString());
     });
@@ -21,14 +37,14 @@ bool SerialBackend::Open(const QString& name, int baud, QString* why)
 {
     port_.setPortName(name);
     if (!port_.open(QIODevice::ReadWrite)) {
-        *why = port_.errorString();
+        *why = Reason();
         return false;
     }
     const bool ok = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8)
         && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
         && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
-        *why = port_.errorString();
+        *why = Reason();
         port_.close();
         return false;
     }
@@ -50,7 +66,7 @@ bool SerialBackend::Write(const QByteArray& frame, QString* why)
     // Queued: the event loop hands the bytes to the device, and the window never waits for the
     // line, whatever its speed.
     if (port_.write(frame) != frame.size()) {
-        *why = port_.errorString();
+        *why = Reason();
         return false;
     }
     return true;
@@ -67,7 +83,7 @@ bool SerialBackend::SetBaudRate(int baud, QString* why)
 {
     if (port_.setBaudRate(baud))
         return true;
-    *why = port_.errorString();
+    *why = Reason();
     return false;
 }
 

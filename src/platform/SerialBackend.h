@@ -16,5 +16,8 @@ public:
     void ClearInput() override;
 
 private:
+    bool Gone() const;      // the port's last error says the device went away
+    QString Reason() const; // of the port's last error
+
     QSerialPort port_;
 };

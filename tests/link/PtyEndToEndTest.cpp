@@ -106,3 +106,26 @@ TEST(PtyEndToEnd, ReplyTimeOutCountsFromTheFramesEndOnTheLine)
         form.Timer_Rx.SetEnabled(false);
     }
 }
+
+TEST(PtyEndToEnd, AnAdapterThatGoesAwayIsSaidToBeGone)
+{
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    SerialBackend backend;
+    QString lost;
+    backend.OnLost = [&](const QString& why) {
+        lost = why;
+        backend.Close(); // as the port does
+    };
+    QString why;
+    ASSERT_TRUE(backend.Open(pty.slavePath, 9600, &why)) << why.toStdString();
+
+    ::close(pty.master); // the far end of the line is gone, as when an adapter is pulled out
+    pty.master = -1;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (elapsed.elapsed() < 5000 && lost.isEmpty())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(lost, QStringLiteral("the device is gone (adapter unplugged or port removed)"));
+    EXPECT_FALSE(backend.IsOpen());
+}
