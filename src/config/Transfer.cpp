@@ -12,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QSaveFile>
 #include <QStyle>
@@ -85,8 +84,9 @@ bool ChooseFile(TForm1& form, FileDialog& dialog)
 {
     if (SeqState != 0)
         return false;
-    dialog.InitialDir = QCoreApplication::applicationDirPath();
+    dialog.InitialDir = FileDialog::WritableOrHome(QCoreApplication::applicationDirPath());
     dialog.FileName = QStringLiteral("*.bin");
+    dialog.DefaultSuffix = QStringLiteral("bin");
     dialog.Filter = FileFilter;
     dialog.FilterIndex = 1;
     return dialog.Execute(&form);
@@ -278,11 +278,10 @@ void TForm1::Save_ButtBClick()
         ReportToLog(*this, Red, BuildRefusal(built));
         return;
     }
-    QString path = SaveDialog.FileName;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += QStringLiteral(".bin");
+    // The name as the dialog gave it: it has added ".bin" to a name without an extension before
+    // asking whether to replace an existing file.
     // Written aside and put in place whole: a failed save leaves the previous file as it was.
-    QSaveFile file(path);
+    QSaveFile file(SaveDialog.FileName);
     const auto* bytes = reinterpret_cast<const char*>(ConfigImage.data());
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes, ConfigImageSize) != ConfigImageSize || !file.commit())
         ReportFileError(*this, file);

@@ -1,6 +1,8 @@
 #include "FileDialog.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -24,6 +26,11 @@ bool FileDialog::Execute(QWidget* parent)
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
         dialog.setFileMode(kind_ == Kind::Open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(DefaultSuffix);
+        // A desktop's own save dialog asks about replacing the name as typed, and Qt adds the
+        // suffix only afterwards; Qt's dialog adds it first and asks about the file it returns.
+        if (kind_ == Kind::Save && !DefaultSuffix.isEmpty())
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
         const QStringList filters = QtFilters(Filter);
         dialog.setNameFilters(filters);
         if (FilterIndex >= 1 && FilterIndex <= filters.size())
@@ -37,4 +44,10 @@ bool FileDialog::Execute(QWidget* parent)
         return false;
     FileName = chosen;
     return true;
+}
+
+QString FileDialog::WritableOrHome(const QString& folder)
+{
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable() ? folder : QDir::homePath();
 }

@@ -16,6 +16,9 @@ public:
     int FilterIndex = 1;  // 1-based
     QString FileName;
     QString InitialDir;
+    // Added by the dialog to a name without an extension, before it asks whether to replace an
+    // existing file, so that the question is about the file that will be written.
+    QString DefaultSuffix;
 
     // Shows the dialog; true with FileName set when the user chose a file.
     bool Execute(QWidget* parent);
@@ -24,6 +27,10 @@ public:
     inline static std::function<QString(const FileDialog&)> AnswerHook;
 
     Kind GetKind() const { return kind_; }
+
+    // folder when the user may write there, else the user's home folder: an installed program's
+    // own folder is not the user's to write files into.
+    static QString WritableOrHome(const QString& folder);
 
 private:
     Kind kind_;

@@ -41,7 +41,7 @@ TEST_F(FileTest, SavedFileLoadsBackTheConfiguration)
 {
     SampleImage();
     const QStringList log = Log();
-    answer = Path("plant");
+    answer = Path("plant.bin");
     Click("Save_ButtB");
     ASSERT_EQ(shown.size(), 1u);
     const FileDialog& save = *shown[0];
@@ -64,20 +64,19 @@ TEST_F(FileTest, SavedFileLoadsBackTheConfiguration)
     EXPECT_EQ(Log(), log);
 }
 
-TEST_F(FileTest, SavesUnderTheChosenName)
+TEST_F(FileTest, SavesUnderTheNameTheDialogGives)
 {
+    // The dialog adds ".bin" to a name without an extension before it asks about replacing a
+    // file; what it gives is written as it stands, also with an extension of its own.
     SampleConfiguration();
-    const struct {
-        const char* chosen;
-        const char* written;
-    } cases[] = {{"a.bin5.bin", "a.bin5.bin"}, {"a.BIN.bin", "a.BIN.bin"}, {"cfg.old", "cfg.old"}, {"plant", "plant.bin"}};
-    for (const auto& c : cases) {
-        answer = Path(c.chosen);
+    const char* names[] = {"plant.bin", "plant.", "a.bin5.bin", "a.BIN.bin", "cfg.old"};
+    for (const char* name : names) {
+        answer = Path(name);
         Click("Save_ButtB");
-        EXPECT_EQ(Contents(Path(c.written)).size(), ConfigImageSize) << c.chosen;
+        EXPECT_EQ(shown.back()->DefaultSuffix, QStringLiteral("bin"));
+        EXPECT_EQ(Contents(Path(name)).size(), ConfigImageSize) << name;
     }
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 4);
-    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("a5.bin.bin"))));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 5);
 }
 
 TEST_F(FileTest, CancelledDialogsDoNothing)

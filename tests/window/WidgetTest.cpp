@@ -6,8 +6,17 @@
 #include "StringGrid.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -162,4 +171,86 @@ TEST(FileDialog, KeepsItsSettingsBetweenUses)
     FileDialog::AnswerHook = [](const FileDialog&) { return QString(); };
     EXPECT_FALSE(dialog.Execute(nullptr));
     FileDialog::AnswerHook = nullptr;
+}
+
+namespace {
+
+// Plays the user at the real save dialog: types name, presses Save and answers a question about
+// replacing a file with replace. The questions asked are returned; the dialog's result is in chosen.
+QStringList TypeAndSave(FileDialog& dialog, const QString& name, bool replace, bool& chosen)
+{
+    QStringList questions;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                questions << box->text();
+                box->button(replace ? QMessageBox::Yes : QMessageBox::No)->click();
+            }
+        });
+        static_cast<QDialog*>(shown)->accept(); // as the Save button does
+        if (shown->isVisible()) // the user refused to replace: the dialog is left without a file
+            shown->reject();
+    });
+    chosen = dialog.Execute(nullptr);
+    QCoreApplication::processEvents(); // the question's timer, when no question came
+    return questions;
+}
+
+} // namespace
+
+TEST(FileDialog, SaveAddsTheSuffixBeforeAskingToReplace)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile existing(dir.filePath(QStringLiteral("plant.bin")));
+    ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    existing.close();
+
+    const struct {
+        const char* typed;
+        bool replace;
+        const char* chosen; // empty: no file chosen
+        int questions;
+    } cases[] = {
+        {"plant", false, "", 1},
+        {"plant", true, "plant.bin", 1},
+        {"plant.bin", false, "", 1},
+        {"plant.", false, "plant.", 0}, // its own (empty) extension: used as it stands
+        {"cfg.old", false, "cfg.old", 0},
+        {"new", false, "new.bin", 0},
+    };
+    for (const auto& c : cases) {
+        FileDialog dialog(FileDialog::Kind::Save);
+        dialog.InitialDir = dir.path();
+        dialog.Filter = QStringLiteral("bin файлы|*.bin");
+        dialog.DefaultSuffix = QStringLiteral("bin");
+        bool chosen = false;
+        const QStringList questions = TypeAndSave(dialog, QString::fromUtf8(c.typed), c.replace, chosen);
+        ASSERT_EQ(questions.size(), c.questions) << c.typed;
+        if (c.questions > 0) {
+            EXPECT_TRUE(questions[0].contains(QStringLiteral("plant.bin"))) << questions[0].toStdString();
+        }
+        EXPECT_EQ(chosen, *c.chosen != 0) << c.typed;
+        if (chosen) {
+            EXPECT_EQ(dialog.FileName, dir.filePath(QString::fromUtf8(c.chosen))) << c.typed;
+        }
+    }
+}
+
+TEST(FileDialog, OpensWhereTheUserMayWrite)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(FileDialog::WritableOrHome(dir.path()), dir.path());
+    EXPECT_EQ(FileDialog::WritableOrHome(dir.filePath(QStringLiteral("missing"))), QDir::homePath());
+    QFile file(dir.filePath(QStringLiteral("file")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    EXPECT_EQ(FileDialog::WritableOrHome(file.fileName()), QDir::homePath()) << "not a folder";
+    if (QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner) && !QFileInfo(dir.path()).isWritable()) {
+        EXPECT_EQ(FileDialog::WritableOrHome(dir.path()), QDir::homePath()); // not where root runs the tests
+    }
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
