@@ -21,7 +21,7 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const bool exception = Draw(options_.exception);
     const bool badCrc = Draw(options_.badCrc);
     const bool truncate = Draw(options_.truncate);
-    const std::uint32_t cutDraw = random_();
+    const std::mt19937::result_type cutDraw = random_();
     const bool delay = Draw(options_.delay);
     const bool drop = Draw(options_.drop) || Listed();
 
