@@ -10,7 +10,6 @@
 #include "TForm1.h"
 #include "ToolActions.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QSaveFile>
@@ -84,9 +83,10 @@ bool ChooseFile(TForm1& form, FileDialog& dialog)
 {
     if (SeqState != 0)
         return false;
-    dialog.InitialDir = FileDialog::WritableOrHome(QCoreApplication::applicationDirPath());
+    dialog.InitialDir = FileDialog::StartFolder();
     dialog.FileName = QStringLiteral("*.bin");
-    dialog.DefaultSuffix = QStringLiteral("bin");
+    if (dialog.GetKind() == FileDialog::Kind::Save)
+        dialog.DefaultSuffix = QStringLiteral("bin");
     dialog.Filter = FileFilter;
     dialog.FilterIndex = 1;
     return dialog.Execute(&form);

@@ -5,7 +5,6 @@
 #include "Operations.h"
 #include "PanelReplies.h"
 
-#include <QCoreApplication>
 #include <QDate>
 #include <QPushButton>
 
@@ -92,7 +91,8 @@ void TForm1::StartArchiveDownload()
     SaveDialog.FileName = DefaultArchiveFileName(QDate::currentDate());
     SaveDialog.Filter = QStringLiteral("txt файлы|*.txt");
     SaveDialog.FilterIndex = 1;
-    SaveDialog.InitialDir = QCoreApplication::applicationDirPath();
+    SaveDialog.InitialDir = FileDialog::StartFolder();
+    SaveDialog.DefaultSuffix = QStringLiteral("txt"); // the dialog is the configuration file's too
     if (!SaveDialog.Execute(this))
         return;
     if (const QString reason = CreateArchiveFile(SaveDialog.FileName); !reason.isEmpty()) {

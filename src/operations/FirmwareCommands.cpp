@@ -13,7 +13,6 @@
 #include "TForm1.h"
 
 #include <QAction>
-#include <QCoreApplication>
 
 using namespace Data;
 
@@ -55,7 +54,7 @@ bool ChooseHexFile(TForm1& form, const QString& title, const QString& prompt)
     dialog.FileName = prompt;
     dialog.Filter = QStringLiteral("hex файлы|*.hex");
     dialog.FilterIndex = 1;
-    dialog.InitialDir = QCoreApplication::applicationDirPath();
+    dialog.InitialDir = FileDialog::StartFolder();
     return dialog.Execute(&form);
 }
 

@@ -1,5 +1,6 @@
 #include "FileDialog.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -50,4 +51,9 @@ QString FileDialog::WritableOrHome(const QString& folder)
 {
     const QFileInfo info(folder);
     return info.isDir() && info.isWritable() ? folder : QDir::homePath();
+}
+
+QString FileDialog::StartFolder()
+{
+    return WritableOrHome(QCoreApplication::applicationDirPath());
 }

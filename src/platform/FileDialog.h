@@ -28,8 +28,10 @@ public:
 
     Kind GetKind() const { return kind_; }
 
-    // folder when the user may write there, else the user's home folder: an installed program's
-    // own folder is not the user's to write files into.
+    // Where the program's dialogs open: the program's own folder, or the user's home folder where
+    // the program's folder is not the user's to write into (an installed program).
+    static QString StartFolder();
+    // folder when the user may write there, else the user's home folder.
     static QString WritableOrHome(const QString& folder);
 
 private:

@@ -58,6 +58,7 @@ TEST_F(FileTest, SavedFileLoadsBackTheConfiguration)
     Click("Load_ButtB");
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[1]->GetKind(), FileDialog::Kind::Open);
+    EXPECT_EQ(shown[1]->DefaultSuffix, QString()) << "the open dialog is the firmware commands' too";
     EXPECT_EQ(shown[1]->FileName, Path("plant.bin"));
     EXPECT_EQ(ModelText(), sampleModel);
     EXPECT_EQ(ImageBytes(), saved);

@@ -303,6 +303,18 @@ TEST_F(ArchiveTest, DownloadCancelledChangesNothing)
     EXPECT_TRUE(form->File_ButtB->isEnabled());
 }
 
+TEST_F(ArchiveTest, DownloadDialogAddsTxtWhateverTheConfigurationSaveLeft)
+{
+    form->SaveDialog.DefaultSuffix = QStringLiteral("bin"); // as a configuration save leaves it
+    QString suffix;
+    FileDialog::AnswerHook = [&suffix](const FileDialog& d) {
+        suffix = d.DefaultSuffix;
+        return QString();
+    };
+    Click(form->File_ButtA);
+    EXPECT_EQ(suffix, QStringLiteral("txt"));
+}
+
 TEST_F(ArchiveTest, RecordCount)
 {
     StartPanel(1234);
