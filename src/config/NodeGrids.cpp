@@ -22,7 +22,6 @@ const QColor FlashColor{234, 58, 0};
 const QColor UserNumberColor{0, 0, 255};
 constexpr int RowsInView = 16;
 constexpr int NodeColumns = 4;
-constexpr int ZoneColumns = 5;
 constexpr int GroupColumn = 3;
 constexpr int NumberColumn = 4;
 

@@ -55,6 +55,6 @@ using ReplyRow = std::pair<std::uint8_t, void (TForm1::*)()>;
 // The window's handlers of function 03 replies, by the reply code they take.
 inline void RegisterReplyRows(TForm1& form, std::span<const ReplyRow> rows)
 {
-    for (const auto& [awaited, handler] : rows)
-        Dispatch::Register(0x03, awaited, [&form, handler] { (form.*handler)(); });
+    for (const ReplyRow& row : rows)
+        Dispatch::Register(0x03, row.first, [&form, handler = row.second] { (form.*handler)(); });
 }

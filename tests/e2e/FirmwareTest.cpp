@@ -4,7 +4,7 @@
 #include "SimLine.h"
 
 #include "Data.h"
-#include "FirmwarePackage.h"
+#include "FirmwareImages.h"
 #include "Jobs.h"
 
 #include <QAction>
@@ -16,17 +16,6 @@ using namespace Data;
 namespace {
 
 constexpr int kDownloadLimitMs = 60'000;
-
-QByteArray Package(qint64 eepromBytes)
-{
-    QByteArray flash(FlashSize, '\0');
-    for (qint64 i = 0; i < flash.size(); ++i)
-        flash[i] = static_cast<char>((i * 11 + (i >> 9)) & 0xFF);
-    QByteArray eeprom(eepromBytes, '\0');
-    for (qint64 i = 0; i < eeprom.size(); ++i)
-        eeprom[i] = static_cast<char>((i * 5 + 3) & 0xFF);
-    return Firmware::BuildPackage(flash, eeprom);
-}
 
 class FirmwareLineTest : public SimLineTest {
 protected:
@@ -80,17 +69,6 @@ protected:
         EXPECT_TRUE(form->TeMemo1->isVisibleTo(form.get()));
         EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
     }
-    // The boot loader holds the package's images: flash, then EEPROM with the CRC copies.
-    static void ExpectPackage(const QByteArray& received, const QByteArray& package)
-    {
-        const std::unique_ptr<Firmware::Images> images = Firmware::ImagesOfPackage(package);
-        ASSERT_TRUE(images);
-        ASSERT_EQ(received.size(), FlashSize + EepromSize);
-        EXPECT_TRUE(received.first(FlashSize) == package.first(FlashSize));
-        EXPECT_TRUE(received.sliced(FlashSize)
-                    == QByteArray(reinterpret_cast<const char*>(images->eeprom.data()), EepromSize));
-    }
-
     QTemporaryDir dir;
 };
 

@@ -1,0 +1,60 @@
+// Every job against a panel that now and then drops, spoils, cuts short, delays past the time-out
+// or refuses its reply (about one reply in ten, drawn from a seed): the job ends with exactly what
+// a fault-free run gives, or gives up with its own lines; it never hangs and never takes a wrong
+// result for a good one. KZUL_FAULT_SEEDS (when the tests are listed) sets the seeds per job;
+// scripts/fault-run.sh runs many.
+#include "LineJobs.h"
+
+#include "Data.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <tuple>
+
+namespace {
+
+int Seeds()
+{
+    const char* seeds = std::getenv("KZUL_FAULT_SEEDS");
+    return seeds ? std::max(1, std::atoi(seeds)) : 2;
+}
+
+class FaultRun : public LineJobTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
+{
+    const LineJob& job = LineJobs()[static_cast<std::size_t>(std::get<0>(GetParam()))];
+    const std::string seed = std::to_string(std::get<1>(GetParam()));
+
+    ASSERT_NO_FATAL_FAILURE(Launch(job, {}));
+    ASSERT_TRUE(AwaitEnd(job)) << "the fault-free run never ended";
+    const QStringList expected = job.result(*this);
+    TearDown();
+
+    ASSERT_NO_FATAL_FAILURE(Launch(job, {"--seed", seed, "--drop", "0.02", "--bad-crc", "0.02", "--truncate", "0.02",
+                                         "--delay", "0.02", "--delay-ms", "1200", "--exception", "0.02"}));
+    ASSERT_TRUE(AwaitEnd(job)) << "never ended:\n" << LogLines().join(u'\n').toStdString();
+    const int faults = FrameLogLines("fault: ");
+    const QStringList log = LogLines();
+    const QStringList result = job.result(*this);
+    const char* outcome = "wrong";
+    if (result == expected)
+        outcome = "exact";
+    for (const QStringList& lines : job.gaveUp)
+        if (result != expected && log.mid(log.size() - lines.size()) == lines)
+            outcome = "gave up";
+    std::printf("fault-run %s seed %s: %s, %d faults injected\n", job.name, seed.c_str(), outcome, faults);
+    EXPECT_STRNE(outcome, "wrong") << "got:\n"
+                                   << result.join(u'\n').toStdString() << "\nfault-free:\n"
+                                   << expected.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, FaultRun,
+                         ::testing::Combine(::testing::Range(0, static_cast<int>(LineJobs().size())),
+                                            ::testing::Range(1, Seeds() + 1)),
+                         [](const ::testing::TestParamInfo<FaultRun::ParamType>& info) {
+                             return std::string(LineJobs()[static_cast<std::size_t>(std::get<0>(info.param))].name)
+                                 + "_seed" + std::to_string(std::get<1>(info.param));
+                         });
+
+} // namespace

@@ -1,0 +1,200 @@
+#include "LineJobs.h"
+
+#include "ArchiveRecord.h"
+#include "ConfigImage.h"
+#include "Data.h"
+#include "FirmwareImages.h"
+#include "NetNodes.h"
+
+#include <QAction>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSet>
+
+using namespace Data;
+
+namespace {
+
+constexpr int kJobLimitMs = 180'000; // far past any job's own give-up
+
+const QString NoAnswer = QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.");
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ImageBytes()
+{
+    return QByteArray(reinterpret_cast<const char*>(ConfigImage.data()), ConfigImageSize);
+}
+
+// A configuration of four nodes, as this program builds it.
+QByteArray FourNodes()
+{
+    NodeCount = 0;
+    AutoCount = 0;
+    for (int type : {1, 12, 7, 14})
+        AddNode(static_cast<std::uint8_t>(type));
+    BuildConfigImage();
+    return ImageBytes();
+}
+
+QString Hash(const QByteArray& bytes)
+{
+    return QString::number(qHash(bytes)) + u'/' + QString::number(bytes.size());
+}
+
+QStringList Grid(const StringGrid* grid)
+{
+    QStringList cells;
+    for (int row = 1; row < grid->RowCount(); ++row)
+        for (int col = 0; col < grid->ColCount(); ++col)
+            cells << grid->Cell(col, row);
+    return cells;
+}
+
+// The archive file without its header, which holds the time of the download.
+QStringList ArchiveLines(const QString& path)
+{
+    QStringList lines = QString::fromLatin1(ReadFile(path)).split(QStringLiteral("\r\n"));
+    return lines.mid(ArchiveFileHeader(QDateTime::currentDateTime()).size());
+}
+
+// The monitor's event lines (after the line that ends its header) are each shown once, in the
+// order the panel stored them: every record read once, none lost, none taken for another.
+QStringList MonitorEvents(QPlainTextEdit* pane)
+{
+    const QStringList lines = pane->toPlainText().split(u'\n');
+    const qsizetype from = lines.indexOf(QStringLiteral("\\\\_"));
+    const QStringList events = from < 0 ? QStringList() : lines.mid(from + 1);
+    return {QStringLiteral("header %1").arg(from >= 0), QStringLiteral("events %1").arg(!events.isEmpty()),
+            QStringLiteral("distinct %1").arg(QSet<QString>(events.begin(), events.end()).size() == events.size())};
+}
+
+} // namespace
+
+const std::vector<LineJob>& LineJobs()
+{
+    static const QString reading = QStringLiteral("   : чтение архива событий...");
+    static const std::vector<LineJob> jobs = {
+        {"ConfigRead",
+         [](LineJobTest& t) {
+             WriteFile(t.Path("memory.bin"), FourNodes());
+             NodeCount = 0;
+             return std::vector<std::string>{"--config", t.Path("memory.bin").toStdString()};
+         },
+         [](LineJobTest& t) { t.Form().Load_ButtAClick(); },
+         [](LineJobTest& t) { return t.LogLines() << Hash(ImageBytes()) << QString::number(NodeCount); },
+         {{QStringLiteral("   : чтение конфигурации пульта..."), NoAnswer}}},
+        {"ConfigWrite",
+         [](LineJobTest& t) { return std::vector<std::string>{"--dump", t.Path("dump.bin").toStdString()}; },
+         [](LineJobTest& t) {
+             FourNodes();
+             t.Form().Save_ButtAClick();
+         },
+         [](LineJobTest& t) { return t.LogLines() << Hash(t.StopPanelAndRead("dump.bin")); },
+         {{QStringLiteral("   : запись конфигурации пульта..."), NoAnswer}}},
+        {"Last15",
+         [](LineJobTest&) { return std::vector<std::string>{"--archive", "40"}; },
+         [](LineJobTest& t) { t.Form().File_ButtB->click(); },
+         [](LineJobTest& t) { return t.LogLines() + Grid(t.Form().FileGrid); },
+         {{reading, NoAnswer}}},
+        {"ArchiveDownload",
+         [](LineJobTest&) { return std::vector<std::string>{"--archive", "90"}; },
+         [](LineJobTest& t) {
+             const QString path = t.Path("archive.txt");
+             FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
+             t.Form().File_ButtA->click();
+         },
+         [](LineJobTest& t) { return t.LogLines() + ArchiveLines(t.Path("archive.txt")); },
+         {{reading, NoAnswer}}},
+        {"RecordCount",
+         [](LineJobTest&) { return std::vector<std::string>{"--archive", "33"}; },
+         [](LineJobTest& t) { t.Form().File_ButtC->click(); },
+         [](LineJobTest& t) { return t.LogLines().mid(1); }, // the request's own line left out
+         {{QStringLiteral("   : TIME OUT.")}, {QStringLiteral("   : CRC ERROR.")}, {QStringLiteral("   : ОШИБКА.")}}},
+        {"Monitor",
+         [](LineJobTest&) { return std::vector<std::string>{"--archive", "12", "--event-rate", "3"}; },
+         [](LineJobTest& t) { t.Form().TeButton2->click(); },
+         [](LineJobTest& t) { return MonitorEvents(t.Form().TeMemo3); },
+         {},
+         4000},
+        {"Firmware",
+         [](LineJobTest& t) {
+             WriteFile(t.Path("fw.hex"), Package(40));
+             return std::vector<std::string>{"--boot", "--dump-firmware", t.Path("firmware.bin").toStdString()};
+         },
+         [](LineJobTest& t) {
+             const QString path = t.Path("fw.hex");
+             FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
+             t.Form().CustomItem13->trigger();
+         },
+         [](LineJobTest& t) { return t.LogLines() << Hash(t.StopPanelAndRead("firmware.bin")); },
+         {{QStringLiteral("   : firmware upgrade..."), QStringLiteral("   : ERROR: Нет ответа от пульта."),
+           QStringLiteral("   : ? -> Перезапустить пульт в режиме загрузчика;"),
+           QStringLiteral("   :   -> Проверить настройки COM порта;")}}},
+        {"Search",
+         [](LineJobTest&) { return std::vector<std::string>{"--address", "5"}; },
+         [](LineJobTest& t) {
+             t.Form().DelayItems[0]->trigger();
+             t.Form().CustomItem5Click();
+         },
+         [](LineJobTest& t) { return t.LogLines().mid(t.LogLines().size() - 2) << QString::number(DevAddr); },
+         {{QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...")}}},
+    };
+    return jobs;
+}
+
+void LineJobTest::TearDown()
+{
+    SimLineTest::TearDown();
+    FileDialog::AnswerHook = nullptr;
+}
+
+void LineJobTest::Launch(const LineJob& job, std::vector<std::string> extra)
+{
+    std::vector<std::string> args = job.panel(*this);
+    args.insert(args.end(), extra.begin(), extra.end());
+    args.insert(args.end(), {"--log", Path("frames.log").toStdString()});
+    ASSERT_NO_FATAL_FAILURE(Start(args));
+    job.start(*this);
+    ASSERT_TRUE(SeqState != 0 || form->Timer_Rx.Enabled()) << job.name << " did not start";
+}
+
+bool LineJobTest::AwaitEnd(const LineJob& job)
+{
+    if (job.watchMs > 0) {
+        PumpUntil([] { return SeqState == 0; }, job.watchMs);
+        if (SeqState != 0)
+            form->TeButton2->click();
+    }
+    return PumpUntil([this] { return SeqState == 0 && !form->Timer_Rx.Enabled(); }, kJobLimitMs);
+}
+
+int LineJobTest::FrameLogLines(const char* text) const
+{
+    return static_cast<int>(QString::fromUtf8(ReadFile(Path("frames.log"))).split(u'\n').filter(QString::fromUtf8(text)).size());
+}
+
+QByteArray LineJobTest::StopPanelAndRead(const char* dump)
+{
+    form->ComPort1.Close();
+    EXPECT_EQ(sim->Exit(SIGTERM), 0);
+    return ReadFile(Path(dump));
+}
+
+QStringList LineJobTest::LogLines() const
+{
+    QStringList lines = Log();
+    lines.replaceInStrings(form->ComPort1.Port(), QStringLiteral("<port>"));
+    return lines;
+}
