@@ -4,13 +4,13 @@
 #include "ConfigImage.h"
 #include "Data.h"
 #include "FirmwareImages.h"
+#include "EventSource.h"
 #include "NetNodes.h"
 
 #include <QAction>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSet>
 
 using namespace Data;
 
@@ -53,31 +53,48 @@ QString Hash(const QByteArray& bytes)
     return QString::number(qHash(bytes)) + u'/' + QString::number(bytes.size());
 }
 
+// The cells of the grid's rows but the time and date, which the panel stamps from its start.
 QStringList Grid(const StringGrid* grid)
 {
     QStringList cells;
     for (int row = 1; row < grid->RowCount(); ++row)
-        for (int col = 0; col < grid->ColCount(); ++col)
+        for (int col = 0; col < 5; ++col)
             cells << grid->Cell(col, row);
     return cells;
 }
 
-// The archive file without its header, which holds the time of the download.
+// The archive file's records without their times and the header, which holds the time of the
+// download.
 QStringList ArchiveLines(const QString& path)
 {
+    constexpr int timeAt = 57; // the serial, source and states come before the time and date
     QStringList lines = QString::fromLatin1(ReadFile(path)).split(QStringLiteral("\r\n"));
-    return lines.mid(ArchiveFileHeader(QDateTime::currentDateTime()).size());
+    lines = lines.mid(ArchiveFileHeader(QDateTime::currentDateTime()).size());
+    for (QString& line : lines)
+        line.truncate(timeAt);
+    return lines;
 }
 
-// The monitor's event lines (after the line that ends its header) are each shown once, in the
-// order the panel stored them: every record read once, none lost, none taken for another.
+// The monitor's event lines (after the line that ends its header) are the simulator's events
+// in turn, whatever their times: each record read once, none lost, none taken for another.
 QStringList MonitorEvents(QPlainTextEdit* pane)
 {
     const QStringList lines = pane->toPlainText().split(u'\n');
-    const qsizetype from = lines.indexOf(QStringLiteral("\\\\_"));
-    const QStringList events = from < 0 ? QStringList() : lines.mid(from + 1);
-    return {QStringLiteral("header %1").arg(from >= 0), QStringLiteral("events %1").arg(!events.isEmpty()),
-            QStringLiteral("distinct %1").arg(QSet<QString>(events.begin(), events.end()).size() == events.size())};
+    const qsizetype mark = lines.indexOf(QStringLiteral("\\\\_"));
+    const QStringList events = mark < 0 ? QStringList() : lines.mid(mark + 1);
+    const auto rest = [](const QString& line) { return line.mid(23); }; // after time and date
+    const auto event = [&rest](std::uint64_t serial) {
+        return rest(MonitorEventLine(ArchiveRecord::From(sim::EventSource::MakeRecord(serial, {}).data())));
+    };
+    // The first event shown is one of those raised after the panel's 12 stored records.
+    bool inTurn = false;
+    for (std::uint64_t first = 12; first < 1000 && !inTurn && !events.isEmpty(); ++first) {
+        inTurn = true;
+        for (qsizetype i = 0; i < events.size() && inTurn; ++i)
+            inTurn = rest(events[i]) == event(first + static_cast<std::uint64_t>(i));
+    }
+    return {QStringLiteral("header %1").arg(mark >= 0), QStringLiteral("events %1").arg(!events.isEmpty()),
+            QStringLiteral("in turn %1").arg(inTurn)};
 }
 
 } // namespace
@@ -109,7 +126,7 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest& t) { return t.LogLines() + Grid(t.Form().FileGrid); },
          {{reading, NoAnswer}}},
         {"ArchiveDownload",
-         [](LineJobTest&) { return std::vector<std::string>{"--archive", "90"}; },
+         [](LineJobTest&) { return std::vector<std::string>{"--archive", "400"}; },
          [](LineJobTest& t) {
              const QString path = t.Path("archive.txt");
              FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
