@@ -119,7 +119,9 @@ const std::vector<LineJob>& LineJobs()
              t.Form().Save_ButtAClick();
          },
          [](LineJobTest& t) { return t.LogLines() << Hash(t.StopPanelAndRead("dump.bin")); },
-         {{QStringLiteral("   : запись конфигурации пульта..."), NoAnswer}}},
+         {{QStringLiteral("   : запись конфигурации пульта..."), NoAnswer}},
+         0,
+         500},
         {"Last15",
          [](LineJobTest&) { return std::vector<std::string>{"--archive", "40"}; },
          [](LineJobTest& t) { t.Form().File_ButtB->click(); },
@@ -158,7 +160,9 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest& t) { return t.LogLines() << Hash(t.StopPanelAndRead("firmware.bin")); },
          {{QStringLiteral("   : firmware upgrade..."), QStringLiteral("   : ERROR: Нет ответа от пульта."),
            QStringLiteral("   : ? -> Перезапустить пульт в режиме загрузчика;"),
-           QStringLiteral("   :   -> Проверить настройки COM порта;")}}},
+           QStringLiteral("   :   -> Проверить настройки COM порта;")}},
+         0,
+         1000},
         {"Search",
          [](LineJobTest&) { return std::vector<std::string>{"--address", "5"}; },
          [](LineJobTest& t) {
@@ -166,7 +170,9 @@ const std::vector<LineJob>& LineJobs()
              t.Form().CustomItem5Click();
          },
          [](LineJobTest& t) { return t.LogLines().mid(t.LogLines().size() - 2) << QString::number(DevAddr); },
-         {{QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...")}}},
+         {{QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...")}},
+         0,
+         100},
     };
     return jobs;
 }

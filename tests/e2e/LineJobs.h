@@ -19,7 +19,8 @@ struct LineJob {
     std::function<QStringList(LineJobTest&)> result;
     // The log's last lines when the job gave up (or a single command failed plainly).
     std::vector<QStringList> gaveUp;
-    int watchMs = 0; // a job that runs until stopped: stopped after this long
+    int watchMs = 0;          // a job that runs until stopped: stopped after this long
+    int replyTimeoutMs = 350; // of its requests at the line's speed (57600 baud)
 };
 
 const std::vector<LineJob>& LineJobs();
