@@ -8,6 +8,9 @@
 #include "NetNodes.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -97,6 +100,12 @@ QStringList MonitorEvents(QPlainTextEdit* pane)
             QStringLiteral("in turn %1").arg(inTurn)};
 }
 
+// How a single command that got no good answer ends: said plainly, nothing taken.
+std::vector<QStringList> PlainFailures()
+{
+    return {{QStringLiteral("   : TIME OUT.")}, {QStringLiteral("   : CRC ERROR.")}, {QStringLiteral("   : ОШИБКА.")}};
+}
+
 } // namespace
 
 const std::vector<LineJob>& LineJobs()
@@ -140,7 +149,33 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest&) { return std::vector<std::string>{"--archive", "33"}; },
          [](LineJobTest& t) { t.Form().File_ButtC->click(); },
          [](LineJobTest& t) { return t.LogLines().mid(1); }, // the request's own line left out
-         {{QStringLiteral("   : TIME OUT.")}, {QStringLiteral("   : CRC ERROR.")}, {QStringLiteral("   : ОШИБКА.")}}},
+         PlainFailures()},
+        {"ParamRead",
+         [](LineJobTest&) { return std::vector<std::string>{}; },
+         [](LineJobTest& t) { t.Form().TeTabSheet3Show(); },
+         [](LineJobTest& t) {
+             TForm1& f = t.Form();
+             return QStringList{t.LogLines().last(), QString::number(f.TeScrollBar1->value()), f.TeGroupBox10->title(),
+                                f.Label1->text(), f.TeGroupBox3->title(), f.TeSComboBox8->currentText()};
+         },
+         PlainFailures()},
+        {"ParamWrite",
+         [](LineJobTest&) { return std::vector<std::string>{}; },
+         [](LineJobTest& t) {
+             ScrollBar* contrast = t.Form().TeScrollBar1;
+             contrast->setSliderDown(true);
+             contrast->setSliderPosition(80);
+             contrast->setSliderDown(false);
+         },
+         [](LineJobTest& t) { return QStringList{t.LogLines().last(), t.Form().TeGroupBox10->title()}; },
+         PlainFailures()},
+        {"Clock",
+         [](LineJobTest&) { return std::vector<std::string>{}; },
+         [](LineJobTest& t) { t.Form().TimeSet_ButtClick(); },
+         [](LineJobTest& t) { return QStringList{t.LogLines().last()}; },
+         PlainFailures(),
+         0,
+         2000},
         {"Monitor",
          [](LineJobTest&) { return std::vector<std::string>{"--archive", "12", "--event-rate", "3"}; },
          [](LineJobTest& t) { t.Form().TeButton2->click(); },
