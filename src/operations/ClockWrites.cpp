@@ -95,6 +95,6 @@ void RegisterClockWrites(TForm1& form)
     for (const auto& [list, change] : lists) {
         QObject::connect(list, &QComboBox::activated, &form, change);
         QObject::connect(list->lineEdit(), &QLineEdit::editingFinished, &form,
-                         [list, change, &form] { TakeTypedText(list, form, change); });
+                         [list = list, change = change, &form] { TakeTypedText(list, form, change); });
     }
 }
