@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -218,12 +219,19 @@ void LineJobTest::TearDown()
     FileDialog::AnswerHook = nullptr;
 }
 
-void LineJobTest::Launch(const LineJob& job, std::vector<std::string> extra)
+void LineJobTest::Launch(const LineJob& job, std::vector<std::string> extra, bool throughLink)
 {
     std::vector<std::string> args = job.panel(*this);
     args.insert(args.end(), extra.begin(), extra.end());
     args.insert(args.end(), {"--log", Path("frames.log").toStdString()});
     ASSERT_NO_FATAL_FAILURE(Start(args));
+    if (throughLink) {
+        // The serial port's lock file is named after the port: the link's name is unique.
+        const QString link = Path("tty") + QFileInfo(dir.path()).fileName();
+        QFile::remove(link); // the last job's
+        ASSERT_TRUE(QFile::link(form->ComPort1.Port(), link));
+        form->ComPort1.SetPort(link);
+    }
     job.start(*this);
     ASSERT_TRUE(SeqState != 0 || form->Timer_Rx.Enabled()) << job.name << " did not start";
 }
@@ -241,6 +249,12 @@ bool LineJobTest::AwaitEnd(const LineJob& job)
 int LineJobTest::FrameLogLines(const char* text) const
 {
     return static_cast<int>(QString::fromUtf8(ReadFile(Path("frames.log"))).split(u'\n').filter(QString::fromUtf8(text)).size());
+}
+
+void LineJobTest::Unplug()
+{
+    QFile::remove(form->ComPort1.Port());
+    ASSERT_EQ(sim->Exit(SIGKILL), 128 + SIGKILL);
 }
 
 QByteArray LineJobTest::StopPanelAndRead(const char* dump)

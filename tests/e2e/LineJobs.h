@@ -30,8 +30,12 @@ protected:
     void TearDown() override;
 
     // Starts the panel (its arguments, then extra, its frames logged), the window on it, and the
-    // job.
-    void Launch(const LineJob& job, std::vector<std::string> extra);
+    // job. With throughLink the window opens the panel's terminal by a name of the test's own,
+    // which Unplug() takes away: another test's terminal that gets the freed number is never
+    // reached by it.
+    void Launch(const LineJob& job, std::vector<std::string> extra, bool throughLink = false);
+    // The panel's terminal gone for good, as an adapter pulled out.
+    void Unplug();
     // Waits until the job has ended (a watched job: stopped after its time); false when it never
     // ends.
     bool AwaitEnd(const LineJob& job);

@@ -13,14 +13,14 @@ TEST_F(LineJobTest, EachJobEndsWhenThePanelsTerminalGoes)
 {
     for (const LineJob& job : LineJobs()) {
         SCOPED_TRACE(job.name);
-        ASSERT_NO_FATAL_FAILURE(Launch(job, {}));
+        ASSERT_NO_FATAL_FAILURE(Launch(job, {}, true));
         if (SeqState == 0) { // one request, not a job: it times out as any unanswered one does
             TearDown();
             continue;
         }
         ASSERT_TRUE(PumpUntil([this] { return FrameLogLines(" in ") >= 2; }, kLimitMs));
         ASSERT_NE(SeqState, 0) << "the job was over before the terminal went";
-        ASSERT_EQ(sim->Exit(SIGKILL), 128 + SIGKILL);
+        ASSERT_NO_FATAL_FAILURE(Unplug());
 
         ASSERT_TRUE(PumpUntil([this] { return SeqState == 0 && !form->Timer_Rx.Enabled(); }, 60'000));
         EXPECT_TRUE(Log().join(u'\n').contains(QStringLiteral("ОШИБКА ОТКРЫТИЯ ПОРТА ") + form->ComPort1.Port()))
