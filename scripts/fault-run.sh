@@ -1,21 +1,32 @@
 #!/usr/bin/env bash
 # The longer fault-injection run: every job against panel-sim with about one reply in ten spoilt,
-# for KZUL_FAULT_SEEDS seeds each (default 20), and the tally of its outcomes. Uses the build
-# folder of scripts/test.sh (KZUL_BUILD_DIR).
+# for KZUL_FAULT_SEEDS seeds each (default 20), in as many parallel parts as the machine has
+# cores (KZUL_FAULT_PARTS), and the tally of its outcomes. Uses the build folder of
+# scripts/test.sh (KZUL_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KZUL_BUILD_DIR:-build}
 seeds=${KZUL_FAULT_SEEDS:-20}
-cmake --build "$build" --target e2e_tests -j"$(nproc)" >/dev/null
-out=$(mktemp)
-trap 'rm -f "$out"' EXIT
-status=0
-KZUL_FAULT_SEEDS=$seeds QT_QPA_PLATFORM=offscreen "$build/tests/e2e/e2e_tests" --gtest_filter='Jobs/FaultRun.*' \
-  | tee "$out" | grep -E '^(fault-run|\[  FAILED|\[  PASSED)' || status=$?
-echo "runs: $(grep -c '^fault-run' "$out")"
-echo "faults injected: $(grep '^fault-run' "$out" | sed -E 's/.*, ([0-9]+) faults.*/\1/' | paste -sd+ | bc)"
-for outcome in exact 'gave up' wrong; do
-  echo "$outcome: $(grep -c "^fault-run .*: $outcome," "$out" || true)"
+parts=${KZUL_FAULT_PARTS:-$(nproc)}
+cmake --build "$build" --target e2e_tests panel-sim -j"$(nproc)" >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+pids=()
+for ((i = 0; i < parts; ++i)); do
+  GTEST_TOTAL_SHARDS=$parts GTEST_SHARD_INDEX=$i KZUL_FAULT_SEEDS=$seeds QT_QPA_PLATFORM=offscreen \
+    "$build/tests/e2e/e2e_tests" --gtest_filter='Jobs/FaultRun.*' >"$out/part$i" 2>&1 &
+  pids+=($!)
 done
-grep -q '^\[  PASSED' "$out" && ! grep -q '^\[  FAILED' "$out" || exit 1
+status=0
+for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+cat "$out"/part* >"$out/all"
+grep -E '^(fault-run|\[  FAILED)' "$out/all" | sort || true
+echo "runs: $(grep -c '^fault-run' "$out/all")"
+echo "faults injected: $(sed -nE 's/^fault-run .*, ([0-9]+) faults.*/\1/p' "$out/all" | awk '{n += $1} END {print n + 0}')"
+for outcome in exact 'gave up' wrong; do
+  echo "$outcome: $(grep -c "^fault-run .*: $outcome," "$out/all" || true)"
+done
+if ((status != 0)); then
+  grep -B2 -A30 '^\[  FAILED\|Failure' "$out/all" | head -200
+fi
 exit $status

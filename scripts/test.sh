@@ -9,4 +9,5 @@ build=${KZUL_BUILD_DIR:-build}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZUL_WERROR=ON
 cmake --build "$build" -j"$(nproc)"
 (cd "$build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)" --timeout 300)
+scripts/sanitize.sh
 scripts/fuzz.sh
