@@ -137,3 +137,21 @@ bool VirtualClock::AdvanceUntil(const std::function<bool()>& pred, std::int64_t 
         Advance(stepMs);
     return pred();
 }
+
+bool VirtualClock::AdvanceToNext(std::int64_t limitMs)
+{
+    if (queue_->byDue.empty() || queue_->byDue.begin()->first.first > now_ + limitMs) {
+        now_ += limitMs;
+        return false;
+    }
+    Advance(queue_->byDue.begin()->first.first - now_);
+    return true;
+}
+
+bool VirtualClock::RunUntil(const std::function<bool()>& pred, std::int64_t limitMs)
+{
+    const std::int64_t deadline = now_ + limitMs;
+    while (!pred() && now_ < deadline)
+        AdvanceToNext(deadline - now_);
+    return pred();
+}

@@ -45,6 +45,11 @@ public:
     void Advance(std::int64_t ms);
     // Advances until pred() holds or limitMs has passed; returns pred().
     bool AdvanceUntil(const std::function<bool()>& pred, std::int64_t limitMs, std::int64_t stepMs = 1);
+    // Moves time to the next due time within limitMs and fires what falls due then; false when
+    // nothing does (time has moved by limitMs).
+    bool AdvanceToNext(std::int64_t limitMs);
+    // As AdvanceUntil, looking at pred() after each due time rather than each step.
+    bool RunUntil(const std::function<bool()>& pred, std::int64_t limitMs);
 
     struct Entry;
 private:

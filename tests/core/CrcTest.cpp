@@ -12,6 +12,23 @@ TEST(Crc16, StandardCheckValue)
     EXPECT_EQ(Crc16(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), 0x4B37);
 }
 
+// Every byte value after every other, against the CRC computed bit by bit.
+TEST(Crc16, EveryByteValueAsTheBitwiseCrc)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < 256 * 256; ++i)
+        bytes.push_back(static_cast<std::uint8_t>(i % 256 ^ i / 256));
+    std::uint16_t bitwise = 0xFFFF;
+    for (std::size_t n = 1; n <= bytes.size(); ++n) {
+        bitwise ^= bytes[n - 1];
+        for (int bit = 0; bit < 8; ++bit)
+            bitwise = (bitwise & 1) ? static_cast<std::uint16_t>((bitwise >> 1) ^ 0xA001) : static_cast<std::uint16_t>(bitwise >> 1);
+        if (n % 257 == 0 || n < 300) {
+            ASSERT_EQ(Crc16(bytes.data(), n), bitwise) << n << " bytes";
+        }
+    }
+}
+
 TEST(Crc16, FramesOfThePanelLink)
 {
     struct Case {

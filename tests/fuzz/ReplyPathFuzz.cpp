@@ -5,11 +5,13 @@
 //
 // An input is a scenario (its first byte: a job started by its own command, or a single command
 // awaiting one of the program's reply codes) and then one record for each frame the program
-// writes, in order: a control byte, a length and that many bytes of reply. The control byte says
-// when the reply comes (at once, slowly, after the time-out, never), whether its CRC is made good,
-// whether it comes in two parts, and what the engineer presses while it is awaited. When the
-// records run out the panel is silent, the engineer stops whatever can be stopped, and the job
-// must end by itself.
+// writes, in order: a control byte, and unless it asks for the simulated panel's own answer, a
+// length and that many bytes of reply. The control byte says when the reply comes (at once,
+// slowly, after the time-out, never), whether its CRC is made good, whether it comes in two
+// parts, and what the engineer presses while it is awaited. The simulated panel sees every frame,
+// so that its own answers follow the job wherever the fuzzer takes it. When the records run out
+// the panel is silent, the engineer stops whatever can be stopped, and the job must end by
+// itself.
 //
 // With KZUL_REPLY_SEEDS set to a folder, the target first writes there one input per scenario
 // with the simulated panel's own answers, so that the fuzzer starts past the CRC.
@@ -20,31 +22,43 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <optional>
 
 namespace {
 
 // The records of one input, handed out to the frames the program writes.
 class InputPanel : public LinePeer {
 public:
-    void Reset(const std::uint8_t* data, std::size_t size)
+    void Reset(const std::uint8_t* data, std::size_t size, const Scenario& scenario)
     {
         data_ = data;
         left_ = size;
+        exhausted_ = false;
+        sim_.emplace(scenario.panel());
+        peer_.emplace(*sim_, LineProgram::Instance().clock);
     }
     bool Exhausted() const { return exhausted_; }
-    void SetExhausted(bool e) { exhausted_ = e; }
 
-    std::vector<PeerChunk> OnFrame(const std::vector<std::uint8_t>&, int) override
+    std::vector<PeerChunk> OnFrame(const std::vector<std::uint8_t>& frame, int baud) override
     {
-        if (left_ < 2) {
+        std::vector<PeerChunk> answer = peer_->OnFrame(frame, baud);
+        if (left_ < 1 || (!(data_[0] & Control::Panel) && left_ < 2)) {
             exhausted_ = true;
             return {};
         }
         const std::uint8_t control = data_[0];
-        const std::size_t n = std::min<std::size_t>(data_[1], left_ - 2);
-        Bytes reply(data_ + 2, data_ + 2 + n);
-        data_ += 2 + n;
-        left_ -= 2 + n;
+        Bytes reply;
+        if (control & Control::Panel) {
+            for (const PeerChunk& c : answer)
+                reply.insert(reply.end(), c.bytes.begin(), c.bytes.end());
+            ++data_;
+            --left_;
+        } else {
+            const std::size_t n = std::min<std::size_t>(data_[1], left_ - 2);
+            reply.assign(data_ + 2, data_ + 2 + n);
+            data_ += 2 + n;
+            left_ -= 2 + n;
+        }
         return LineProgram::Instance().Answer(control, std::move(reply));
     }
 
@@ -52,9 +66,11 @@ private:
     const std::uint8_t* data_ = nullptr;
     std::size_t left_ = 0;
     bool exhausted_ = false;
+    std::optional<sim::PanelSim> sim_;
+    std::optional<PanelSimPeer> peer_;
 };
 
-// The simulated panel's answers to a scenario, written down as records.
+// The simulated panel's answers to a scenario, written down as records that ask for them.
 class RecordingPanel : public LinePeer {
 public:
     explicit RecordingPanel(const Scenario& s) : sim_(s.panel()), peer_(sim_, LineProgram::Instance().clock), cap_(s.frames) {}
@@ -67,12 +83,7 @@ public:
         }
         ++frames_;
         std::vector<PeerChunk> chunks = peer_.OnFrame(frame, baud);
-        Bytes reply;
-        for (const PeerChunk& c : chunks)
-            reply.insert(reply.end(), c.bytes.begin(), c.bytes.end());
-        record.push_back(static_cast<char>(reply.empty() ? Control::Silent : Control::OnTime));
-        record.push_back(static_cast<char>(reply.size()));
-        record.append(reinterpret_cast<const char*>(reply.data()), static_cast<std::streamsize>(reply.size()));
+        record.push_back(static_cast<char>(chunks.empty() ? Control::Silent | Control::Panel : Control::OnTime | Control::Panel));
         return chunks;
     }
 
@@ -124,8 +135,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     LineProgram& program = LineProgram::Instance();
-    Input().Reset(data + 1, size - 1);
-    Input().SetExhausted(false);
-    program.Run(data[0] % program.Scenarios().size(), [] { return Input().Exhausted(); });
+    const std::size_t scenario = data[0] % program.Scenarios().size();
+    Input().Reset(data + 1, size - 1, program.Scenarios()[scenario]);
+    program.Run(scenario, [] { return Input().Exhausted(); });
     return 0;
 }

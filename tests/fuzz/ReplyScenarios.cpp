@@ -25,7 +25,6 @@ using namespace Data;
 
 namespace {
 
-constexpr int StepMs = 25;
 constexpr std::int64_t EndLimitMs = 30 * 60'000; // silent panel: every job has ended long before
 constexpr int DelaysMs[] = {3, 120, 4000};       // on time, slow, after the time-out
 constexpr int SplitPauseMs = 200;                // longer than the read's 150 ms gap
@@ -222,15 +221,14 @@ void LineProgram::Run(std::size_t i, const std::function<bool()>& exhausted)
     // While the panel answers: the job stays within its own states and always has something armed.
     bool searched = false; // the search leaves the port open when it finds the panel or is stopped
     while (!exhausted() && !Idle()) {
-        clock.Advance(StepMs);
+        Check(!Stuck() && clock.AdvanceToNext(EndLimitMs), "a job with nothing armed");
         Check(states.count(SeqState) == 1, "a state of another job");
-        Check(!Stuck(), "a job with nothing armed");
         searched = searched || SeqState == State::Search;
     }
     // The panel is silent now: whatever runs must end, by its stop or by giving up.
     peer_.silent = true;
     StopWhatRuns();
-    if (!clock.AdvanceUntil([this] { return Idle(); }, EndLimitMs, StepMs))
+    if (!clock.RunUntil([this] { return Idle(); }, EndLimitMs))
         Fail("the job never ended");
     Check(Look() == idle_, "the window is not back to idle");
     Check(!f.ComPort1.Connected() || searched, "the port left open");
@@ -238,7 +236,7 @@ void LineProgram::Run(std::size_t i, const std::function<bool()>& exhausted)
     // Ready for a new command, at once and without a restart.
     const std::size_t before = line_->written.size();
     f.File_ButtCClick();
-    Check(clock.AdvanceUntil([&] { return line_->written.size() > before; }, 20'000, StepMs), "a new command was not sent");
-    Check(clock.AdvanceUntil([this] { return Idle(); }, 20'000, StepMs), "a new command never ended");
+    Check(clock.RunUntil([&] { return line_->written.size() > before; }, 20'000), "a new command was not sent");
+    Check(clock.RunUntil([this] { return Idle(); }, 20'000), "a new command never ended");
     f.ComPort1.Close();
 }

@@ -27,6 +27,7 @@ constexpr std::uint8_t Split = 8;  // in two parts, a pause longer than the read
 constexpr std::uint8_t Busy = 16;  // the record count is asked for while the reply is awaited
 constexpr std::uint8_t Stop = 32;  // the running job's stop is pressed meanwhile
 constexpr std::uint8_t Search = 64; // the device search is started (or stopped) meanwhile
+constexpr std::uint8_t Panel = 128; // the simulated panel's own answer: no length or bytes follow
 } // namespace Control
 
 struct Scenario {
