@@ -29,6 +29,8 @@ head -c 45952 /dev/urandom >"$images/noise.bin"
 fuzzer="$build/tests/fuzz/fuzz_reply_path"
 corpus="$build/fuzz-corpus/reply_path"
 mkdir -p "$corpus"
-export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=max_malloc_fill_size=0:malloc_context_size=5
+# Short allocation stacks and a small quarantine: each run makes and frees much, and these take
+# a third of the time at their defaults.
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=max_malloc_fill_size=0:malloc_context_size=2:quarantine_size_mb=16
 KZUL_REPLY_SEEDS="$corpus" "$fuzzer" -artifact_prefix="$build/" -detect_leaks=0 -runs=0 "$corpus"
 "$fuzzer" -artifact_prefix="$build/" -detect_leaks=0 -max_total_time="$seconds" -timeout=30 -print_final_stats=1 "$corpus"
