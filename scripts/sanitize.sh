@@ -5,7 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${KZUL_SANITIZE_BUILD_DIR:-build-sanitize}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZUL_WERROR=ON -DKZUL_SANITIZE=ON >/dev/null
+# Warnings are the ordinary build's to judge: the instrumented code makes g++ see false ones.
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKZUL_SANITIZE=ON -DKZUL_WERROR=OFF >/dev/null
 cmake --build "$build" -j"$(nproc)"
 cd "$build"
 ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \

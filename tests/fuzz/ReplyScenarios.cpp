@@ -189,7 +189,10 @@ std::vector<PeerChunk> LineProgram::Answer(std::uint8_t control, Bytes reply)
     if (control & Control::Stop)
         Press(delay / 2, [this] { StopWhatRuns(); });
     if (control & Control::Search)
-        Press(delay / 2, [f] { f->CustomItem5Click(); });
+        Press(delay / 2, [this, f] {
+            f->CustomItem5Click();
+            searched_ = searched_ || SeqState == State::Search;
+        });
     if (timing == Control::Silent)
         return {};
     if (control & Control::FixCrc) {
@@ -222,11 +225,11 @@ void LineProgram::Run(std::size_t i, const std::function<bool()>& exhausted)
             states.insert(step.state);
 
     // While the panel answers: the job stays within its own states and always has something armed.
-    bool searched = false; // the search leaves the port open when it finds the panel or is stopped
+    searched_ = false;
     while (!exhausted() && !Idle()) {
         Check(!Stuck() && clock.AdvanceToNext(EndLimitMs), "a job with nothing armed");
         Check(states.count(SeqState) == 1, "a state of another job");
-        searched = searched || SeqState == State::Search;
+        searched_ = searched_ || SeqState == State::Search;
     }
     // The panel is silent now: whatever runs must end, by its stop or by giving up.
     peer_.silent = true;
@@ -234,7 +237,7 @@ void LineProgram::Run(std::size_t i, const std::function<bool()>& exhausted)
     if (!clock.RunUntil([this] { return Idle(); }, EndLimitMs))
         Fail("the job never ended");
     Check(Look() == idle_, "the window is not back to idle");
-    Check(!f.ComPort1.Connected() || searched, "the port left open");
+    Check(!f.ComPort1.Connected() || searched_, "the port left open");
 
     // Ready for a new command, at once and without a restart.
     const std::size_t before = line_->written.size();

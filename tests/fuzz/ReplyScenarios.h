@@ -87,4 +87,5 @@ private:
     std::vector<Scenario> scenarios_;
     View idle_;
     int pressesDue_ = 0;
+    bool searched_ = false; // the search ran: it leaves the port open when it finds the panel or is stopped
 };
