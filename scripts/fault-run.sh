@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 build=${KZUL_BUILD_DIR:-build}
 seeds=${KZUL_FAULT_SEEDS:-20}
 parts=${KZUL_FAULT_PARTS:-$(nproc)}
-cmake --build "$build" --target e2e_tests panel-sim -j"$(nproc)" >/dev/null
+# Built without the seed count, so that the tests ctest lists stay the short default.
+env -u KZUL_FAULT_SEEDS cmake --build "$build" --target e2e_tests panel-sim -j"$(nproc)" >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 pids=()
