@@ -29,8 +29,13 @@ void TForm1::CustomItem5Click()
     // half-written; the search waits for them.
     if (const Jobs::Job* job = Jobs::JobOf(SeqState); job && !job->searchMayInterrupt)
         return;
-    if (SeqState != 0)
+    if (SeqState != 0) {
+        // The reply its step awaits may be on its way or half read: it is no longer the job's,
+        // and its handler must not bring the job back over the search.
+        if (PendingReq == Jobs::AwaitedOf(SeqState))
+            PendingReq = Awaited::Rejected;
         EndJob(); // an archive job or the monitor, through its own stop
+    }
     HideDeviceBox();
     addrBeforeSearch_ = DevAddr;
     DevAddr = 0;

@@ -236,6 +236,23 @@ TEST_F(MonitorTest, DoesNothingWhileAnotherJobRunsAndASearchTakesItOver)
     EXPECT_EQ(form->TeButton2->text(), QStringLiteral("ЗАПУСК МОНИТОРА"));
 }
 
+// The search takes over while the monitor's reply is still being read: that reply is no longer
+// the monitor's and must not bring the monitor back over the search.
+TEST_F(MonitorTest, ASearchThatTakesOverMidReplyIsNotUndoneByTheMonitorsReply)
+{
+    StartPanel(10, 2.0);
+    Click(form->TeButton2);
+    ASSERT_TRUE(Watching());
+    ASSERT_TRUE(clock.AdvanceUntil([] { return PendingReq == Awaited::MonitorRecord && RxCount > 0; }, 5000));
+    form->CustomItem5->trigger();
+    ASSERT_EQ(SeqState, State::Search);
+
+    clock.Advance(1000);
+    EXPECT_EQ(SeqState, State::Search);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Stop"));
+    EXPECT_EQ(form->TeButton2->text(), QStringLiteral("ЗАПУСК МОНИТОРА"));
+}
+
 TEST_F(MonitorTest, LogHoldsAFixedNumberOfLinesOverALongWatch)
 {
     StartPanel(10);
