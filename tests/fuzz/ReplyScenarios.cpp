@@ -210,9 +210,10 @@ std::vector<PeerChunk> LineProgram::Answer(std::uint8_t control, Bytes reply)
 void LineProgram::Run(std::size_t i, const std::function<bool()>& exhausted)
 {
     TForm1& f = *form_;
-    // Each run's lines only: a log that grew over millions of runs would slow every one.
+    // Each run's lines and frames only: what grew over millions of runs would slow every one.
     f.TeMemo1->Clear();
     f.TeMemo3->clear();
+    line_->written.clear();
     DevAddr = 247;
     f.TeSpinEdit1->SetValue(DevAddr);
     f.SelectBaud(7);
