@@ -39,17 +39,25 @@ struct Pty {
     }
 };
 
+// The whole program on the real serial backend, its port the pseudo-terminal's far end.
+std::unique_ptr<TForm1> WindowOn(const Pty& pty, QtClock& clock)
+{
+    Data::Init();
+    auto form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
+    WireProgram(*form);
+    form->ComPort1.SetPort(pty.slavePath);
+    return form;
+}
+
 } // namespace
 
 TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
 {
-    Data::Init();
     Pty pty;
     ASSERT_GE(pty.master, 0);
     QtClock clock;
-    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    WireProgram(form);
-    form.ComPort1.SetPort(pty.slavePath);
+    const std::unique_ptr<TForm1> window = WindowOn(pty, clock);
+    TForm1& form = *window;
     int handled = 0;
     Dispatch::Register(0x03, 3, [&] { ++handled; });
 
@@ -86,13 +94,11 @@ TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
 // frame's end on the line, 10 bits a byte at the port's speed.
 TEST(PtyEndToEnd, ReplyTimeOutCountsFromTheFramesEndOnTheLine)
 {
-    Data::Init();
     Pty pty;
     ASSERT_GE(pty.master, 0);
     QtClock clock;
-    TForm1 form(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
-    WireProgram(form);
-    form.ComPort1.SetPort(pty.slavePath);
+    const std::unique_ptr<TForm1> window = WindowOn(pty, clock);
+    TForm1& form = *window;
     struct Case {
         int baudItem;
         int pageTimeMs; // 201 bytes
