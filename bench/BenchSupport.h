@@ -7,6 +7,7 @@
 #include "SerialBackend.h"
 #include "TForm1.h"
 #include "Wiring.h"
+#include "MessageBoxSeam.h"
 
 #include <chrono>
 #include <memory>
@@ -64,7 +65,7 @@ struct BenchWindow {
     explicit BenchWindow(int* asked)
     {
         Data::Init();
-        MessageBox::AnswerHook = [asked](const QString&) { return ++*asked, false; };
+        MessageBoxSeam::AnswerHook = [asked](const QString&) { return ++*asked, false; };
         auto counting = std::make_unique<CountingLine>();
         line = counting.get();
         form = std::make_unique<TForm1>(clock, std::move(counting), SetupEditionForm);
@@ -74,7 +75,7 @@ struct BenchWindow {
     ~BenchWindow()
     {
         form.reset();
-        MessageBox::AnswerHook = nullptr;
+        MessageBoxSeam::AnswerHook = nullptr;
     }
 
     QtClock clock;

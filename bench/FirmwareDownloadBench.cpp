@@ -7,6 +7,7 @@
 #include "FirmwarePackage.h"
 #include "SimProcess.h"
 #include "Speeds.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -99,7 +100,7 @@ void FirmwareDownload(benchmark::State& state)
         state.SkipWithError("the package could not be written");
         return;
     }
-    FileDialog::AnswerHook = [package](const FileDialog&) { return package; };
+    FileDialogSeam::AnswerHook = [package](const FileDialog&) { return package; };
     int asked = 0;
     BenchWindow window(&asked);
     TForm1& form = *window.form;
@@ -134,7 +135,7 @@ void FirmwareDownload(benchmark::State& state)
         state.SetIterationTime(took / 1000);
         overheadMs += took - FloorMs(e);
     }
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
     const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
     const auto perFrame = [&](double sumMs) { return average(sumMs / Frames(e)); };
     state.counters["floor_ms"] = FloorMs(e);

@@ -6,6 +6,7 @@
 // request: the program's own overhead, split into where it goes (see Phases).
 #include "BenchSupport.h"
 #include "SimProcess.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -103,7 +104,7 @@ void RunJob(benchmark::State& state, const Job& job)
         return;
     }
     QTemporaryDir dir;
-    FileDialog::AnswerHook = [&dir](const FileDialog&) { return dir.filePath(QStringLiteral("archive.txt")); };
+    FileDialogSeam::AnswerHook = [&dir](const FileDialog&) { return dir.filePath(QStringLiteral("archive.txt")); };
     int asked = 0;
     BenchWindow window(&asked);
     TForm1& form = *window.form;
@@ -139,7 +140,7 @@ void RunJob(benchmark::State& state, const Job& job)
         line += phases.line;
         requests += phases.requests;
     }
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
     const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
     const auto perRequest = [requests](double sumMs) { return benchmark::Counter(requests > 0 ? sumMs / requests : 0); };
     state.counters["requests"] = average(requests);

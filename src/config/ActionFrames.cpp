@@ -2,6 +2,7 @@
 
 #include "Auto.h"
 #include "Crc.h"
+#include "Catalogue.h"
 #include "Lcd.h"
 #include "NetNodes.h"
 
@@ -20,13 +21,7 @@ struct Action {
     std::vector<FrameWrite> writes;
 };
 
-// Device types whose commands the panel can send.
-constexpr std::uint8_t Ppu = 5;
-constexpr std::uint8_t PpuPk = 7;
-constexpr std::uint8_t Relay = 13;
-constexpr std::uint8_t LightSign = 14;
-constexpr std::uint8_t LightSoundSign = 15;
-constexpr std::uint8_t PpuV2 = 17;
+using namespace DeviceCode;
 
 constexpr std::uint8_t CmdOff = 7;
 constexpr std::uint8_t CmdStart = 3;
@@ -50,8 +45,8 @@ const std::vector<Action>& Actions()
             {PpuV2, 4, {{6, 0xAA00}}},
             {PpuV2, 5, {{4, 0xAA01}}},
             {PpuV2, 6, {{4, 0xAA00}}},
-            {Relay, 17, {{4, 0}}},
-            {Relay, 18, {{4, 1}}},
+            {AddressTag, 17, {{4, 0}}},
+            {AddressTag, 18, {{4, 1}}},
             {LightSign, CmdOff, {{3, 0}}},
             {LightSoundSign, CmdOff, {{3, 0}}},
         };

@@ -8,6 +8,8 @@
 #include "Catalogue.h"
 #include "Data.h"
 #include "DropDownList.h"
+#include "FormControl.h"
+#include "GridCells.h"
 #include "IntToStrZ.h"
 #include "NetNodes.h"
 #include "TForm1.h"
@@ -36,8 +38,6 @@ constexpr int ZonesInView = 16;
 constexpr int NodeLabelWidth = 175;
 constexpr int PickerTextWidth = 17;
 // Nodes with exactly one zone, picked with a double click on the node itself.
-constexpr std::array<std::uint8_t, 7> SingleZoneTypes = {4, 5, 6, 7, 13, 14, 15};
-
 bool Picking()
 {
     return AutoEdit == PickingActivator || AutoEdit == PickingExecutor;
@@ -140,15 +140,6 @@ void RowOperation(TForm1& form, std::uint8_t (*operation)())
 {
     if (operation() == OpDone)
         form.ShowAutoGrid(AutoRow);
-}
-
-template <typename T>
-T* PageControl(TForm1& form, const char* name)
-{
-    T* control = form.findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("kzul: the form has no control %s", name);
-    return control;
 }
 
 } // namespace
@@ -293,7 +284,7 @@ void TForm1::AutoNodeGridDblClick()
     const std::span<NodeRecord> nodes = NodesInUse();
     if (PickNode < 0 || PickNode >= int(nodes.size()))
         return;
-    if (std::find(SingleZoneTypes.begin(), SingleZoneTypes.end(), nodes[PickNode].DeviceType) != SingleZoneTypes.end())
+    if (HasTrait(nodes[PickNode].DeviceType, DeviceTrait::PickedWithNode))
         AutoZoneGridDblClick();
 }
 
@@ -364,11 +355,24 @@ void TForm1::CloseAutoPickers(int row)
 
 void SetUpAutoPage(TForm1& form)
 {
-    form.EventBox = PageControl<DropDownList>(form, "EventBox");
-    form.AddAuto_Butt = PageControl<QPushButton>(form, "AddAuto_Butt");
-    form.DelAuto_Butt = PageControl<QPushButton>(form, "DelAuto_Butt");
-    form.UpAuto_Butt = PageControl<QPushButton>(form, "UpAuto_Butt");
-    form.DownAuto_Butt = PageControl<QPushButton>(form, "DownAuto_Butt");
+    form.AutoGrid = FormControl<StringGrid>(form, "AutoGrid");
+    form.AutoNodeGrid = FormControl<StringGrid>(form, "AutoNodeGrid");
+    form.AutoZoneGrid = FormControl<StringGrid>(form, "AutoZoneGrid");
+    form.EventBox = FormControl<DropDownList>(form, "EventBox");
+    form.AddAuto_Butt = FormControl<QPushButton>(form, "AddAuto_Butt");
+    form.DelAuto_Butt = FormControl<QPushButton>(form, "DelAuto_Butt");
+    form.UpAuto_Butt = FormControl<QPushButton>(form, "UpAuto_Butt");
+    form.DownAuto_Butt = FormControl<QPushButton>(form, "DownAuto_Butt");
+    FitColumns(form.AutoGrid,
+               {{30, ""}, {175, "ЗОНА - АКТИВАТОР"}, {60, "ТИП"}, {130, "СОБЫТИЕ"}, {30, ""},
+                {175, "ЗОНА - ИСПОЛНИТЕЛЬ"}, {60, "ТИП"}, {130, "ДЕЙСТВИЕ"}},
+               12);
+    FitColumns(form.AutoNodeGrid, {{30, nullptr}, {175, "ТИП ПРИБОРА"}, {130, "НАЗВАНИЕ"}, {58, "АДРЕС"}}, 8);
+    form.AutoNodeGrid->SetColCount(4);
+    // The zone picker stands right of the node picker, whatever width the node picker has.
+    form.AutoZoneGrid->move(form.AutoNodeGrid->x() + form.AutoNodeGrid->width() + 30, form.AutoZoneGrid->y());
+    FitColumns(form.AutoZoneGrid, {{45, "ЗОНА"}, {189, "НАЗВАНИЕ"}, {130, "ТИП"}}, 7);
+    form.AutoZoneGrid->SetColCount(3);
     FitRows(form.AutoGrid, RulesInView);
     FitRows(form.AutoNodeGrid, NodesInView);
     FitRows(form.AutoZoneGrid, ZonesInView);

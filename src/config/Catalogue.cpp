@@ -9,6 +9,7 @@
 namespace {
 
 using enum ZoneNaming;
+using namespace DeviceTrait;
 
 // Zone types of new zones.
 constexpr std::uint8_t FireZone = 2;
@@ -19,26 +20,26 @@ constexpr std::uint8_t LightSoundZone = 6;
 
 // The types both editions know alike.
 constexpr std::array<DeviceInfo, 20> Devices = {{
-    {1, "  КРИНТ-16И : 16ШС", nullptr, 16, FireZone, "КРИНТ-16И", Numbered, "КРИНТ-16: ШС-"},
-    {2, "  КРИНТ-16И :  8ШС", nullptr, 8, FireZone, "КРИНТ-16И", Numbered, "КРИНТ-16: ШС-"},
-    {3, "  ТЭФ-2И", nullptr, 2, FireZone, "ТЭФ-2И", Numbered, "ТЭФ-2И : ШС-"},
-    {4, "  ТЭФ-1И", nullptr, 1, FireZone, "ТЭФ-1И", Numbered, "ТЭФ-1И : ШС-"},
-    {5, "  КРИНТ-ППУ", nullptr, 1, ControlZone, "ППУ", Fixed, "ТУШЕНИЕ:"},
-    {6, "  КРИНТ-1И", nullptr, 1, FireZone, "КРИНТ-1И", Fixed, "КРИНТ-1 : ШС-01"},
-    {7, "  КРИНТ-ППУ-ПК", nullptr, 1, ControlZone, "ППУ-ПК", Fixed, "ТУШЕНИЕ:"},
-    {8, "  КРИНТ-4И  :  4ШС", nullptr, 4, FireZone, "КРИНТ-4И", Numbered, "КРИНТ-4 : ШС-"},
-    {9, "  КРИНТ-4И  :  2ШС", nullptr, 2, FireZone, "КРИНТ-4И", Numbered, "КРИНТ-4 : ШС-"},
-    {13, "  АДРЕС. МЕТКА", nullptr, 1, TagZone, "АДРЕС. МЕТКА", Tag, "МЕТКА-"},
-    {14, "  ВЕРДА АДРЕС.", nullptr, 1, LightZone, "ВЕРДА", Fixed, "ТАБЛО СВЕТ."},
-    {15, "  ВЕРДА-З  АДРЕС.", nullptr, 1, LightSoundZone, "ВЕРДА ЗВУК.", Fixed, "ТАБЛО СВ.ЗВУК."},
-    {16, "  ИП-329 ОНДИР", nullptr, 1, FireZone, "ИП-329 ОНДИР", Fixed, "ИП-329 ОНДИР"},
-    {17, "  КРИНТ-ППУ(ПК)V.2", nullptr, 1, ControlZone, "ППУ(-ПК) V.2", Fixed, "ТУШЕНИЕ:"},
-    {18, "  КРИНТ-1И V.2", nullptr, 1, FireZone, "КРИНТ-1И V.2", Fixed, "КРИНТ-1 : ШС-01"},
-    {19, "  ТЭФ-1И V.2", nullptr, 1, FireZone, "ТЭФ-1И V.2", Numbered, "ТЭФ-1И : ШС-"},
-    {20, "  ТЭФ-2И V.2", nullptr, 2, FireZone, "ТЭФ-2И V.2", Numbered, "ТЭФ-2И : ШС-"},
-    {21, "  ТЭФ-3И V.2", nullptr, 3, FireZone, "ТЭФ-3И V.2", Numbered, "ТЭФ-3И : ШС-"},
-    {22, "  КРИНТ-16И    V.2", nullptr, 16, FireZone, "КРИНТ-16И V.2", Numbered, "КРИНТ-16: ШС-"},
-    {23, "  КРИНТ-16И(8) V.2", nullptr, 8, FireZone, "КРИНТ-16И V.2", Numbered, "КРИНТ-16: ШС-"},
+    {1, "  КРИНТ-16И : 16ШС", nullptr, 16, FireZone, "КРИНТ-16И", Numbered, "КРИНТ-16: ШС-", ZoneTypeFree},
+    {2, "  КРИНТ-16И :  8ШС", nullptr, 8, FireZone, "КРИНТ-16И", Numbered, "КРИНТ-16: ШС-", ZoneTypeFree},
+    {3, "  ТЭФ-2И", nullptr, 2, FireZone, "ТЭФ-2И", Numbered, "ТЭФ-2И : ШС-", 0},
+    {4, "  ТЭФ-1И", nullptr, 1, FireZone, "ТЭФ-1И", Numbered, "ТЭФ-1И : ШС-", PickedWithNode},
+    {5, "  КРИНТ-ППУ", nullptr, 1, ControlZone, "ППУ", Fixed, "ТУШЕНИЕ:", PickedWithNode},
+    {6, "  КРИНТ-1И", nullptr, 1, FireZone, "КРИНТ-1И", Fixed, "КРИНТ-1 : ШС-01", ZoneTypeFree | PickedWithNode},
+    {7, "  КРИНТ-ППУ-ПК", nullptr, 1, ControlZone, "ППУ-ПК", Fixed, "ТУШЕНИЕ:", PickedWithNode},
+    {8, "  КРИНТ-4И  :  4ШС", nullptr, 4, FireZone, "КРИНТ-4И", Numbered, "КРИНТ-4 : ШС-", ZoneTypeFree},
+    {9, "  КРИНТ-4И  :  2ШС", nullptr, 2, FireZone, "КРИНТ-4И", Numbered, "КРИНТ-4 : ШС-", ZoneTypeFree},
+    {13, "  АДРЕС. МЕТКА", nullptr, 1, TagZone, "АДРЕС. МЕТКА", Tag, "МЕТКА-", PickedWithNode},
+    {14, "  ВЕРДА АДРЕС.", nullptr, 1, LightZone, "ВЕРДА", Fixed, "ТАБЛО СВЕТ.", PickedWithNode},
+    {15, "  ВЕРДА-З  АДРЕС.", nullptr, 1, LightSoundZone, "ВЕРДА ЗВУК.", Fixed, "ТАБЛО СВ.ЗВУК.", PickedWithNode},
+    {16, "  ИП-329 ОНДИР", nullptr, 1, FireZone, "ИП-329 ОНДИР", Fixed, "ИП-329 ОНДИР", 0},
+    {17, "  КРИНТ-ППУ(ПК)V.2", nullptr, 1, ControlZone, "ППУ(-ПК) V.2", Fixed, "ТУШЕНИЕ:", 0},
+    {18, "  КРИНТ-1И V.2", nullptr, 1, FireZone, "КРИНТ-1И V.2", Fixed, "КРИНТ-1 : ШС-01", ZoneTypeFree},
+    {19, "  ТЭФ-1И V.2", nullptr, 1, FireZone, "ТЭФ-1И V.2", Numbered, "ТЭФ-1И : ШС-", 0},
+    {20, "  ТЭФ-2И V.2", nullptr, 2, FireZone, "ТЭФ-2И V.2", Numbered, "ТЭФ-2И : ШС-", 0},
+    {21, "  ТЭФ-3И V.2", nullptr, 3, FireZone, "ТЭФ-3И V.2", Numbered, "ТЭФ-3И : ШС-", 0},
+    {22, "  КРИНТ-16И    V.2", nullptr, 16, FireZone, "КРИНТ-16И V.2", Numbered, "КРИНТ-16: ШС-", ZoneTypeFree},
+    {23, "  КРИНТ-16И(8) V.2", nullptr, 8, FireZone, "КРИНТ-16И V.2", Numbered, "КРИНТ-16: ШС-", ZoneTypeFree},
 }};
 
 QString DefaultZoneName(const DeviceInfo& type, int number, std::uint8_t address)
@@ -64,6 +65,12 @@ const DeviceInfo* FindDeviceType(std::uint8_t code)
         if (d.Code == code)
             return &d;
     return nullptr;
+}
+
+bool HasTrait(std::uint8_t code, std::uint8_t trait)
+{
+    const DeviceInfo* type = FindDeviceType(code);
+    return type && (type->Traits & trait) != 0;
 }
 
 std::uint8_t DeviceZoneCount(std::uint8_t code)

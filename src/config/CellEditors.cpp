@@ -31,11 +31,9 @@ bool IsEnter(int key)
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-// Zones of these devices may be switched between security and fire.
 bool ZoneTypeChangeable(std::uint8_t type)
 {
-    static constexpr std::uint8_t types[] = {0x01, 0x02, 0x06, 0x08, 0x09, 0x0A, 0x12, 0x16, 0x17};
-    return std::ranges::find(types, type) != std::end(types);
+    return HasTrait(type, DeviceTrait::ZoneTypeFree);
 }
 
 // A catalogue device without zones: its one empty zone row may not be edited.

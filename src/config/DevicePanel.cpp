@@ -2,6 +2,7 @@
 // selected one. It stands over the panes while the КОНФИГ.-1 page is shown.
 #include "NodePage.h"
 
+#include "FormControl.h"
 #include "IntToStrZ.h"
 #include "TForm1.h"
 
@@ -33,6 +34,7 @@ constexpr DeviceButton Buttons[] = {
 
 void SetUpDevicePanel(TForm1& form)
 {
+    form.Add_Box = FormControl<QGroupBox>(form, QStringLiteral("Add_Box"));
     for (const DeviceButton& b : Buttons) {
         auto* button = form.Add_Box->findChild<QPushButton*>(QString::fromLatin1(b.name));
         if (!button)
@@ -41,6 +43,14 @@ void SetUpDevicePanel(TForm1& form)
         const std::uint8_t type = b.type;
         QObject::connect(button, &QPushButton::clicked, &form, [&form, type] { form.ADD_ButtClick(type); });
     }
+}
+
+void TForm1::HideDeviceBox()
+{
+    Add_Box->hide();
+    // The node page's add button stands in the box's place, once that page is set up.
+    if (Add_Butt_00)
+        Add_Butt_00->setVisible(true);
 }
 
 void TForm1::TeTabSheet12Show()

@@ -42,6 +42,26 @@ void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Align
     p.drawText(rect.adjusted(0, 0, -2, 0), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), text);
 }
 
+int SetColumns(StringGrid* grid, std::initializer_list<GridColumn> columns)
+{
+    int col = 0;
+    int width = 0;
+    for (const GridColumn& column : columns) {
+        grid->SetColWidth(col, column.width);
+        if (column.heading)
+            grid->SetCell(col, 0, QString::fromUtf8(column.heading));
+        width += column.width;
+        ++col;
+    }
+    return width;
+}
+
+void FitColumns(StringGrid* grid, std::initializer_list<GridColumn> columns, int lines)
+{
+    grid->resize(SetColumns(grid, columns) + lines * grid->GridLineWidth(), grid->height());
+    grid->SetRowCount(2);
+}
+
 QString WithoutFilling(const QString& name)
 {
     qsizetype end = name.size();

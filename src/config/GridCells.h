@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 // Writes text and mark into the cell and repaints it, also when nothing changed.
 void SetCell(StringGrid* grid, int col, int row, const QString& text, bool marked = false);
 bool CellMarked(const StringGrid* grid, int col, int row);
@@ -18,6 +20,18 @@ QRect CellOnPage(const StringGrid* grid, int col, int row, const QWidget* page);
 // narrowed by 2 pixels at its right edge.
 void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align,
                   const QColor& color = Qt::black, bool bold = false);
+
+// One column of a grid: its width and its heading (nullptr: the heading cell keeps its text).
+struct GridColumn {
+    int width;
+    const char* heading; // UTF-8
+};
+
+// Sets the grid's column widths and headings; returns the columns' total width.
+int SetColumns(StringGrid* grid, std::initializer_list<GridColumn> columns);
+// Sets the columns and makes the grid as wide as they are with `lines` grid lines, holding the
+// heading and one empty row.
+void FitColumns(StringGrid* grid, std::initializer_list<GridColumn> columns, int lines);
 
 // A stored name as its editor shows it: without the blanks that fill it.
 QString WithoutFilling(const QString& name);

@@ -3,13 +3,12 @@
 // whole. Each one keeps the zone ids running 0, 1, 2 ... over all nodes in table order and
 // brings the automation rules along. The caller redraws the grids.
 #include "ModelResult.h"
+#include "PanelRegisters.h"
 #include "Records.h"
 
 #include <cstdint>
 #include <span>
 
-constexpr std::uint8_t MinBusAddress = 1;
-constexpr std::uint8_t MaxBusAddress = 247;
 // A conditional zone number from here up was set by the user (or came with an image) and is
 // kept through renumbering; the number shown is this much less.
 constexpr std::uint16_t UserNumberBase = 1000;

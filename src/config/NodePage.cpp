@@ -1,6 +1,8 @@
 #include "NodePage.h"
 
 #include "ConfigImage.h"
+#include "FormControl.h"
+#include "GridCells.h"
 #include "TForm1.h"
 #include "ToolActions.h"
 
@@ -8,17 +10,9 @@
 #include <QListWidget>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QToolBar>
 
 namespace {
-
-template <typename T>
-T* Need(TForm1& form, const char* name)
-{
-    T* control = form.findChild<T*>(QString::fromLatin1(name));
-    if (!control)
-        qFatal("kzul: the form has no control %s", name);
-    return control;
-}
 
 using CellHandler = void (TForm1::*)(int col, int row);
 using DrawHandler = void (TForm1::*)(QPainter& p, int col, int row, const QRect& rect, bool selected);
@@ -36,16 +30,22 @@ void BindGrid(TForm1& form, StringGrid* grid, CellHandler select, DrawHandler dr
 
 void SetUpNodePage(TForm1& form)
 {
-    form.TeTabSheet12 = Need<QWidget>(form, "TeTabSheet12");
-    form.GroupGrid = Need<StringGrid>(form, "GroupGrid");
-    form.NameEdit = Need<QLineEdit>(form, "NameEdit");
-    form.AddrEdit = Need<SpinEdit>(form, "AddrEdit");
-    form.TypeBox = Need<QListWidget>(form, "TypeBox");
+    form.TeTabSheet12 = FormControl<QWidget>(form, "TeTabSheet12");
+    form.NodesGrid = FormControl<StringGrid>(form, "NodesGrid");
+    form.ZoneGrid = FormControl<StringGrid>(form, "ZoneGrid");
+    form.GroupGrid = FormControl<StringGrid>(form, "GroupGrid");
+    form.NameEdit = FormControl<QLineEdit>(form, "NameEdit");
+    form.AddrEdit = FormControl<SpinEdit>(form, "AddrEdit");
+    form.TypeBox = FormControl<QListWidget>(form, "TypeBox");
     form.Up_Butt = BindToolAction(form, "Up_Butt", &TForm1::Up_ButtClick, QStyle::SP_TitleBarShadeButton);
     form.Down_Butt = BindToolAction(form, "Down_Butt", &TForm1::Down_ButtClick, QStyle::SP_TitleBarUnshadeButton);
     form.Del_Butt = BindToolAction(form, "Del_Butt", &TForm1::Del_ButtClick, QStyle::SP_DialogDiscardButton);
     form.Add_Butt_00 = BindToolAction(form, "Add_Butt_00", &TForm1::Add_Butt_00Click, QStyle::SP_FileDialogNewFolder);
     SetUpDevicePanel(form);
+
+    FitColumns(form.NodesGrid, {{30, nullptr}, {130, "ТИП ПРИБОРА"}, {130, "НАЗВАНИЕ"}, {60, "АДРЕС"}}, 8);
+    FitColumns(form.ZoneGrid, {{45, "№"}, {130, "НАЗВАНИЕ"}, {60, "ТИП"}, {80, "ГРУППА"}, {110, "УСЛ. № ЗОНЫ"}}, 9);
+    form.TeToolBar1->setFixedWidth(form.NodesGrid->width());
 
     BindGrid(form, form.NodesGrid, &TForm1::NodesGridSelectCell, &TForm1::NodesGridDrawCell, &TForm1::NodesGridDblClick);
     BindGrid(form, form.ZoneGrid, &TForm1::ZoneGridSelectCell, &TForm1::ZoneGridDrawCell, &TForm1::ZoneGridDblClick);

@@ -1,13 +1,13 @@
 #include "ToolActions.h"
 
+#include "FormControl.h"
+
 #include <QAction>
 #include <QToolBar>
 
 QAction* BindToolAction(TForm1& form, const char* name, TForm1::Command click, QStyle::StandardPixmap icon)
 {
-    auto* action = form.findChild<QAction*>(QString::fromLatin1(name));
-    if (!action)
-        qFatal("kzul: the form has no button %s", name);
+    auto* action = FormControl<QAction>(form, QString::fromLatin1(name));
     action->setIcon(form.style()->standardIcon(icon));
     if (QWidget* button = form.TeToolBar1->widgetForAction(action))
         button->setAccessibleName(action->toolTip());

@@ -3,6 +3,7 @@
 #include "Transfer.h"
 
 #include "ConfigImage.h"
+#include "Crc.h"
 #include "Data.h"
 #include "Dispatch.h"
 #include "Jobs.h"
@@ -29,6 +30,7 @@ constexpr std::uint8_t LastPage = 201;  // page 67
 constexpr int PageBytes = 192;
 constexpr int PageData = 3;             // the data's offset in a page read's reply
 constexpr int ProgressEnd = 203;
+constexpr int PageTimeoutMs = 500;
 
 const QString ReadLine = QStringLiteral("   : чтение конфигурации пульта...");
 const QString WriteLine = QStringLiteral("   : запись конфигурации пульта...");
@@ -178,7 +180,7 @@ void RegisterTransferJobs(TForm1& form)
                     .giveUp = {10, QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> "), {WriteLine, noAnswer}},
                     .searchMayInterrupt = false};
     write.steps = {{State::ConfigWrite, Awaited::ConfigPageEcho, true, [] { SendConfigPage(StepIndex); }},
-                   {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(0xFFFF, 0, Form1->TeMemo1); }}};
+                   {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(PanelReg::ConfigClose, 0, Form1->TeMemo1); }}};
     Jobs::Register(std::move(write));
 
     Dispatch::Register(0x03, Awaited::ConfigPage, [&form] { form.OnConfigPageRead(); });
@@ -187,6 +189,21 @@ void RegisterTransferJobs(TForm1& form)
 }
 
 } // namespace
+
+void SendConfigPage(std::uint8_t k)
+{
+    IoBuf[0] = DevAddr;
+    IoBuf[1] = 0x10;
+    IoBuf[2] = 0x0F;
+    IoBuf[3] = k;
+    IoBuf[4] = 0x00;
+    IoBuf[5] = 0x01;
+    IoBuf[6] = PageBytes;
+    std::copy_n(ConfigImage.begin() + 64 * k, PageBytes, IoBuf.begin() + 7);
+    AppendCrc(IoBuf.data(), 7 + PageBytes);
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 9 + PageBytes, 8, PageTimeoutMs,
+                 Form1->TeMemo1);
+}
 
 void TForm1::Load_ButtAClick()
 {

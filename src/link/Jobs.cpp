@@ -48,7 +48,7 @@ const Jobs::Step* Jobs::StepOf(std::uint8_t state)
 const Jobs::Job* Jobs::JobOfKind(std::uint8_t kind)
 {
     const auto& table = Table();
-    const auto it = std::find_if(table.begin(), table.end(), [kind](const Job& j) { return j.kind == kind; });
+    const auto it = std::find_if(table.begin(), table.end(), [kind](const Job& j) { return j.kind == kind || j.timeoutKind == kind; });
     return it == table.end() ? nullptr : &*it;
 }
 

@@ -86,6 +86,9 @@ struct Job {
     std::uint8_t kind = 0;           // the link error kind of a CRC error (and of a refused reply)
     std::uint8_t timeoutKind = 0;    // the link error kind of a time-out
     GiveUp giveUp{};
+    // The log's line for each error of the job's kind and of its time-out kind; empty: none.
+    QString errorLine{};
+    QString timeoutLine{};
     bool searchMayInterrupt = false; // a device search may end it half-way
     std::vector<Step> steps{};
     // Puts the owner's controls back to idle when the job ends, normally or early.
@@ -101,7 +104,7 @@ void Clear();
 // The job that `state` belongs to, and the step it names; nullptr for no job.
 const Job* JobOf(std::uint8_t state);
 const Step* StepOf(std::uint8_t state);
-// The job whose errors have this kind.
+// The job whose errors or time-outs have this kind.
 const Job* JobOfKind(std::uint8_t kind);
 
 // The reply code that the step of `state` awaits; 0 for no job.

@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "PanelRegisters.h"
 #include "Dispatch.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
@@ -37,18 +38,19 @@ void TForm1::EndJob(const QStringList& lines)
 
 void TForm1::ReportLinkError(std::uint8_t kind)
 {
-    if (kind == ErrorKind::MonitorCrc || kind == ErrorKind::MonitorTimeout) {
-        TeMemo1->SetColor(LogColors::Reply);
-        TeMemo1->Add(kind == ErrorKind::MonitorCrc ? QStringLiteral("   : CRC ERROR.") : QStringLiteral("   : TIME OUT."));
-        return;
-    }
     if (kind == ErrorKind::Search) {
-        if (DevAddr >= 247)
+        if (DevAddr >= MaxBusAddress)
             SearchNotFound();
         return;
     }
     const Jobs::Job* job = Jobs::JobOfKind(kind);
-    if (!job || job->giveUp.limit == 0)
+    if (!job)
+        return;
+    if (const QString& line = kind == job->kind ? job->errorLine : job->timeoutLine; !line.isEmpty()) {
+        TeMemo1->SetColor(LogColors::Reply);
+        TeMemo1->Add(line);
+    }
+    if (job->giveUp.limit == 0)
         return;
     ++ErrCount;
     StatusBar1->SetText(2, job->giveUp.title + IntToStrZ(static_cast<std::uint16_t>(ErrCount), 2));

@@ -6,9 +6,6 @@
 #include "Jobs.h"
 #include "TForm1.h"
 
-#include <QComboBox>
-#include <QDateTime>
-
 #include <algorithm>
 
 using namespace Data;
@@ -16,8 +13,6 @@ using namespace Data;
 namespace {
 
 constexpr int WriteTimeoutMs = 350;
-constexpr int ClockTimeoutMs = 2000;
-constexpr int PageTimeoutMs = 500;
 
 } // namespace
 
@@ -136,42 +131,4 @@ void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::
     LogRequest(log, bytes, n);
     if (WriteFrame(bytes, n, expected))
         StartReplyTimer(interval != 0 ? interval : ArmedReplyTimeoutMs());
-}
-
-void SendClockFromPc()
-{
-    const QDateTime now = QDateTime::currentDateTime();
-    const QDate d = now.date();
-    const QTime t = now.time();
-    const int yy = d.year() % 100;
-    Form1->TeSComboBox5->setCurrentIndex(t.hour());
-    Form1->TeSComboBox6->setCurrentIndex(t.minute());
-    Form1->TeSComboBox7->setCurrentIndex(t.second());
-    Form1->TeSComboBox2->setCurrentIndex(d.day() - 1);
-    Form1->TeSComboBox3->setCurrentIndex(d.month() - 1);
-    Form1->TeSComboBox4->setCurrentIndex(std::clamp(yy - 14, 0, Form1->TeSComboBox4->count() - 1));
-
-    const std::uint8_t head[] = {DevAddr, 0x10, 0x00, 0x07, 0x00, 0x06, 0x0C};
-    std::copy(std::begin(head), std::end(head), IoBuf.begin());
-    const int fields[] = {t.hour(), t.minute(), t.second(), d.day(), d.month(), yy};
-    for (int i = 0; i < 6; ++i) {
-        IoBuf[7 + 2 * i] = 0;
-        IoBuf[8 + 2 * i] = static_cast<std::uint8_t>(fields[i]);
-    }
-    AppendCrc(IoBuf.data(), 19);
-    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, 8, ClockTimeoutMs, Form1->TeMemo1);
-}
-
-void SendConfigPage(std::uint8_t k)
-{
-    IoBuf[0] = DevAddr;
-    IoBuf[1] = 0x10;
-    IoBuf[2] = 0x0F;
-    IoBuf[3] = k;
-    IoBuf[4] = 0x00;
-    IoBuf[5] = 0x01;
-    IoBuf[6] = 0xC0;
-    std::copy_n(ConfigImage.begin() + 64 * k, 192, IoBuf.begin() + 7);
-    AppendCrc(IoBuf.data(), 199);
-    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 201, 8, PageTimeoutMs, Form1->TeMemo1);
 }

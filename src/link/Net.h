@@ -29,8 +29,6 @@ void SendReadRecords(std::uint16_t first, std::uint16_t count, LogPane* log);
 // Sends the first n bytes of frame (a copy is kept), awaiting a reply of `expected` bytes;
 // interval 0 keeps the reply timer's interval.
 void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::uint16_t interval, LogPane* log);
-void SendClockFromPc();
-void SendConfigPage(std::uint8_t k);
 
 // "TX : " rows of a request (33 bytes a row), then the "RX :" line.
 void LogRequest(LogPane* log, const std::uint8_t* frame, int n);

@@ -1,4 +1,5 @@
 #include "Data.h"
+#include "PanelRegisters.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
 #include "Net.h"
@@ -12,8 +13,6 @@
 using namespace Data;
 
 namespace {
-constexpr std::uint8_t PanelType = 11;
-constexpr int LastAddress = 247;
 constexpr int DelaysMs[] = {100, 150, 200, 250, 300, 350};
 } // namespace
 
@@ -39,7 +38,7 @@ void TForm1::CustomItem5Click()
     HideDeviceBox();
     addrBeforeSearch_ = DevAddr;
     DevAddr = 0;
-    TeProgressBar1->setRange(0, LastAddress);
+    TeProgressBar1->setRange(0, MaxBusAddress);
     TeProgressBar1->SetPosition(DevAddr);
     TeProgressBar1->show();
     CustomItem5->setText(QStringLiteral("Stop"));
@@ -58,7 +57,7 @@ void TForm1::SelectDelay(int index)
 
 void TForm1::SearchPoll()
 {
-    if (DevAddr >= LastAddress) { // the last address answered, but not as the panel
+    if (DevAddr >= MaxBusAddress) { // the last address answered, but not as the panel
         SearchNotFound();
         return;
     }
@@ -74,7 +73,7 @@ std::uint8_t TForm1::OnSearchReply()
     if (SeqState != State::Search || IoBuf[0] != DevAddr)
         return Awaited::Rejected;
     const int value = IoBuf[3] * 256 + IoBuf[4];
-    if (value == PanelType)
+    if (value == PanelTypeCode)
         EndSearch(QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(DevAddr, 3));
     // Another kind of device: the search goes on, up to the last address.
     return Awaited::SearchPoll;

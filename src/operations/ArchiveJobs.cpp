@@ -211,7 +211,7 @@ void RegisterArchiveJobs(TForm1& form)
                      .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
                      .searchMayInterrupt = true};
     last15.steps = {
-        {State::Last15Count, Awaited::Last15Count, true, [log] { SendReadRegisters(RecordCountRegister, 1, log); }},
+        {State::Last15Count, Awaited::Last15Count, true, [log] { SendReadRegisters(PanelReg::RecordCount, 1, log); }},
         {State::Last15Pointers, Awaited::Last15Pointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
         {State::Last15Record, Awaited::Last15Record, true, [log] { SendReadRecords(ArchRegister(), 1, log); }},
     };

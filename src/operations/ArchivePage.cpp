@@ -1,6 +1,8 @@
 // The АРХИВ page: the archive grid and its three buttons.
 #include "ArchiveFile.h"
 #include "ArchiveJobs.h"
+#include "FormControl.h"
+#include "GridCells.h"
 #include "Net.h"
 #include "Operations.h"
 #include "PanelReplies.h"
@@ -14,7 +16,6 @@ namespace {
 
 const QString StopCaption = QStringLiteral("ОСТАНОВИТЬ ЗАКАЧКУ АРХИВА");
 const QString StoppedLine = QStringLiteral("   : ОК. ЗАКАЧКА АРХИВА ОСТАНОВЛЕНА.");
-constexpr int GridWidths[] = {48, 68, 138, 24, 138, 71, 76};
 
 // The job pane takes the log's place while an archive job runs.
 void ShowJobPane(TForm1& form)
@@ -117,15 +118,22 @@ void TForm1::File_ButtCClick()
     const bool allowed = SeqState == 0 || InLast15(SeqState) || InDownload(SeqState) || InMonitor(SeqState);
     if (!allowed || DeferIfBusy(&TForm1::File_ButtCClick))
         return;
-    SendReadRegisters(RecordCountRegister, 1, TeMemo1);
+    SendReadRegisters(PanelReg::RecordCount, 1, TeMemo1);
     PendingReq = Awaited::RecordCount;
 }
 
 void SetUpArchivePage(TForm1& form)
 {
+    form.FileGrid = FormControl<StringGrid>(form, QStringLiteral("FileGrid"));
+    form.File_ButtA = FormControl<QPushButton>(form, QStringLiteral("File_ButtA"));
+    form.File_ButtB = FormControl<QPushButton>(form, QStringLiteral("File_ButtB"));
+    form.File_ButtC = FormControl<QPushButton>(form, QStringLiteral("File_ButtC"));
+    form.TeProgressBar2 = FormControl<ProgressBar>(form, QStringLiteral("TeProgressBar2"));
+
     StringGrid* grid = form.FileGrid;
-    for (int col = 0; col < static_cast<int>(std::size(GridWidths)); ++col)
-        grid->SetColWidth(col, GridWidths[col]);
+    SetColumns(grid, {{48, "№"}, {68, "ЗОНА"}, {138, "СОСТОЯНИЕ ДО"}, {24, nullptr}, {138, "СОСТОЯНИЕ ПОСЛЕ"},
+                      {71, "ВРЕМЯ"}, {76, "ДАТА"}});
+    grid->SetCell(0, 1, QStringLiteral("x"));
     grid->OnDrawCell = [grid](QPainter& p, int col, int row, const QRect& rect, bool selected) {
         DrawFileCell(grid, p, col, row, rect, selected);
     };

@@ -5,6 +5,7 @@
 #include "Data.h"
 #include "FirmwareDialogs.h"
 #include "FirmwarePackage.h"
+#include "FormControl.h"
 #include "Jobs.h"
 #include "MessageBox.h"
 #include "Net.h"
@@ -104,5 +105,10 @@ void TForm1::CustomItem13Click()
 
 void SetUpFirmware(TForm1& form)
 {
+    // The Tools menu's firmware section: the download, a separator, the (hidden) package writer.
+    form.CustomItem13 = FormControl<QAction>(form, QStringLiteral("CustomItem13"));
+    form.CustomItem14 = FormControl<QAction>(form, QStringLiteral("CustomItem14"));
+    form.CustomItem14->setSeparator(true);
+    form.CustomItem15 = FormControl<QAction>(form, QStringLiteral("CustomItem15"));
     QObject::connect(form.CustomItem13, &QAction::triggered, &form, &TForm1::CustomItem13Click);
 }

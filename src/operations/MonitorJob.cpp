@@ -1,5 +1,6 @@
 // The monitor: the panel's header, then the archive's head pointer polled for new records.
 #include "ArchiveRecord.h"
+#include "FormControl.h"
 #include "IntToStrZ.h"
 #include "Net.h"
 #include "Operations.h"
@@ -14,7 +15,6 @@ using namespace Data;
 namespace {
 
 constexpr std::uint16_t HeaderRegisters = 23;
-constexpr std::uint8_t PanelType = 11;
 constexpr int PollMs = 600;
 constexpr int CatchUpMs = 100;
 constexpr int StartMs = 250;
@@ -32,12 +32,6 @@ const QString Indent25(25, QLatin1Char(' '));
 
 int lastHead = 0; // the head pointer as last polled
 
-// Register r's low byte in the header reply.
-int LowByteOf(int r)
-{
-    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
-}
-
 QString Stamp(int hour, int minute, int second, int day, int month, int year)
 {
     return QString::asprintf("%.2d:%.2d:%.2d  %.2d.%.2d.%.4d ", hour, minute, second, day, month, year);
@@ -49,12 +43,13 @@ QStringList HeaderLines(const QDateTime& pc)
     const QTime t = pc.time();
     QStringList lines{
         Stamp(t.hour(), t.minute(), t.second(), d.day(), d.month(), d.year()) + QStringLiteral("  -ЗАПУСК МОНИТОРИНГА ПРИБОРА <КРИНТ-ЗУЛ>"),
-        Stamp(LowByteOf(7), LowByteOf(8), LowByteOf(9), LowByteOf(10), LowByteOf(11), LowByteOf(12) + 2000)
+        Stamp(ReplyLow(PanelReg::Hour), ReplyLow(PanelReg::Minute), ReplyLow(PanelReg::Second), ReplyLow(PanelReg::Day),
+              ReplyLow(PanelReg::Month), ReplyLow(PanelReg::Year) + 2000)
             + QStringLiteral("  -ВРЕМЯ В ПРИБОРЕ <КРИНТ-ЗУЛ>"),
         QString(),
         Indent23 + QStringLiteral("-ИНТЕГРАЛЬНОЕ СОСТОЯНИЕ ПРИБОРОВ В СЕТИ НА МОМЕНТ ЗАПУСКА:"),
     };
-    const int summary = LowByteOf(3);
+    const int summary = ReplyLow(PanelReg::Summary);
     const std::pair<int, const char*> alarms[] = {{8, "-ОХРАННАЯ ТРЕВОГА"}, {4, "-ПОЖАРНАЯ ТРЕВОГА"}, {2, "-ВНИМАНИЕ"}};
     for (const auto& [bit, text] : alarms)
         if (summary & bit)
@@ -119,7 +114,7 @@ void TForm1::StopMonitor()
 
 void TForm1::OnMonitorStart()
 {
-    if (IoBuf[2] != 2 * HeaderRegisters || LowByteOf(0) != PanelType) {
+    if (IoBuf[2] != 2 * HeaderRegisters || ReplyLow(PanelReg::Type) != PanelTypeCode) {
         PendingReq = Awaited::Rejected; // another device at this address: asked again
         return;
     }
@@ -176,8 +171,8 @@ void TForm1::OnMonitorEvent()
 
 void RegisterMonitorJob(TForm1& form)
 {
-    form.TeMemo3 = form.findChild<QPlainTextEdit*>(QStringLiteral("TeMemo3"));
-    form.TeButton2 = form.findChild<QPushButton*>(QStringLiteral("TeButton2"));
+    form.TeMemo3 = FormControl<QPlainTextEdit>(form, QStringLiteral("TeMemo3"));
+    form.TeButton2 = FormControl<QPushButton>(form, QStringLiteral("TeButton2"));
     form.TeMemo3->setMaximumBlockCount(MonitorLogLines);
     SetLogColor(form.TeMemo3, Qt::darkBlue);
     form.TeButton2->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
@@ -185,7 +180,11 @@ void RegisterMonitorJob(TForm1& form)
 
     LogPane* log = form.TeMemo1;
     // Errors are shown, never counted: the monitor goes on until it is stopped.
-    Jobs::Job monitor{.kind = ErrorKind::MonitorCrc, .timeoutKind = ErrorKind::MonitorTimeout, .searchMayInterrupt = true};
+    Jobs::Job monitor{.kind = ErrorKind::MonitorCrc,
+                      .timeoutKind = ErrorKind::MonitorTimeout,
+                      .errorLine = QStringLiteral("   : CRC ERROR."),
+                      .timeoutLine = QStringLiteral("   : TIME OUT."),
+                      .searchMayInterrupt = true};
     monitor.steps = {
         {State::MonitorHeader, Awaited::MonitorHeader, false, [log] { SendReadRegisters(0, HeaderRegisters, log); }},
         {State::MonitorHead, Awaited::MonitorHead, false, [log] { SendReadRegisters(Ring::PointerRegister, 1, log); }},

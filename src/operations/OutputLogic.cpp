@@ -23,11 +23,14 @@ struct Logic {
 };
 
 constexpr Logic Logics[] = {
-    {0, 14, 0}, {0, 14, 1}, {1, 13, 2}, {1, 13, 1}, {1, 13, 0}, // ПОЖАР
-    {2, 16, 0}, {2, 16, 1}, {3, 15, 2}, {3, 15, 1}, {3, 15, 0}, // ТРЕВОГА
+    {0, PanelReg::FireDuration, 0},  {0, PanelReg::FireDuration, 1},  {1, PanelReg::FireMode, 2},
+    {1, PanelReg::FireMode, 1},      {1, PanelReg::FireMode, 0},      // ПОЖАР
+    {2, PanelReg::AlarmDuration, 0}, {2, PanelReg::AlarmDuration, 1}, {3, PanelReg::AlarmMode, 2},
+    {3, PanelReg::AlarmMode, 1},     {3, PanelReg::AlarmMode, 0},     // ТРЕВОГА
 };
 // Each group's register, in the order a block is shown.
-constexpr std::uint16_t GroupRegisters[] = {14, 13, 16, 15};
+constexpr std::uint16_t GroupRegisters[] = {PanelReg::FireDuration, PanelReg::FireMode, PanelReg::AlarmDuration,
+                                             PanelReg::AlarmMode};
 
 const char* const RadioNames[] = {"FR_1_RButton", "FR_2_RButton", "FR_3_RButton", "FR_4_RButton", "FR_5_RButton",
                                   "AL_1_RButton", "AL_2_RButton", "AL_3_RButton", "AL_4_RButton", "AL_5_RButton"};
@@ -38,11 +41,6 @@ constexpr TForm1::Command LogicClicks[] = {
     &TForm1::AL_4_RButtonClick, &TForm1::AL_5_RButtonClick};
 
 constexpr const char* Held = "kzulShown"; // a group's radio that the panel holds, -1 for none
-
-int Low(int r)
-{
-    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
-}
 
 // Checks the radio of group whose value is `value` (a click is raised, as by the user); a value
 // that no radio stands for leaves the group with none checked.
@@ -82,7 +80,7 @@ void PutBack(TForm1& form, int group)
 void ShowOutputLogic(TForm1& form)
 {
     for (int group : {1, 0, 3, 2}) // registers 13, 14, 15, 16
-        ShowGroup(form, group, Low(GroupRegisters[group]));
+        ShowGroup(form, group, ReplyLow(GroupRegisters[group]));
 }
 
 void TForm1::LogicClick(int radio)
@@ -107,7 +105,7 @@ void SetUpOutputLogic(TForm1& form)
         form.LogicGroups[g]->setProperty(Held, -1);
     }
     for (std::size_t i = 0; i < form.LogicRadios.size(); ++i) {
-        QRadioButton* radio = PageControl<QRadioButton>(&form, QString::fromLatin1(RadioNames[i]));
+        QRadioButton* radio = FormControl<QRadioButton>(form, QString::fromLatin1(RadioNames[i]));
         form.LogicRadios[i] = radio;
         form.LogicGroups[static_cast<std::size_t>(Logics[i].group)]->addButton(radio);
         // Checking a radio, by the user or by the page's fill, raises its click.

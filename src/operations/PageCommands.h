@@ -1,14 +1,12 @@
 #pragma once
 // What the parameter pages' commands share: their job-state guards, the read that fills a page,
-// and how they find their controls in the form.
+// and how they find their controls in the form (FormControl).
 #include "Data.h"
+#include "FormControl.h"
 #include "Jobs.h"
 #include "TForm1.h"
 
 class QComboBox;
-
-#include <cstdio>
-#include <cstdlib>
 
 // No job runs, or the monitor does: a page command may go out between two monitor polls.
 inline bool PageCommandMayRun()
@@ -32,18 +30,10 @@ inline bool LineTaken()
 void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
                  std::uint8_t awaited);
 
+// Sets the panel clock (registers 7 to 12, one write) and the page's clock lists to the PC's clock.
+void SendClockFromPc();
+
 // Reads registers 0 .. count - 1 for a page (command is the page's handler, run again when the
 // read has to wait for a job's reply); the page's controls write nothing until the reply cycle
 // is over.
 void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, std::uint8_t awaited);
-
-template <typename T>
-T* PageControl(QObject* form, const QString& name)
-{
-    T* control = form->findChild<T*>(name);
-    if (!control) {
-        std::fprintf(stderr, "kzul: the form has no control %s\n", qPrintable(name));
-        std::abort();
-    }
-    return control;
-}

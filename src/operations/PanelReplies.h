@@ -4,6 +4,7 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "Jobs.h"
+#include "PanelRegisters.h"
 #include "TForm1.h"
 
 #include <cstdint>
@@ -27,9 +28,6 @@ inline int Advance(int reg, int n)
     return reg > Last ? reg - Size : reg;
 }
 } // namespace Ring
-
-// The panel's register that counts the archive's records.
-constexpr std::uint16_t RecordCountRegister = 6;
 
 // The 16-bit word at reply byte `at`, high byte first.
 inline int ReplyWord(int at)

@@ -24,23 +24,11 @@ namespace {
 
 constexpr std::uint16_t BlockRegisters = 24;
 constexpr std::uint8_t BlockBytes = 2 * BlockRegisters;
-constexpr std::uint8_t PanelType = 11;
 constexpr int TrimZero = 0x707F;
 constexpr std::uint16_t MaxExtraTimeout = 4800;
 
 const QString WrongLength = QStringLiteral("   : НЕВЕРНАЯ ДЛИНА ОТВЕТА.");
 const QString NotThisPanel = QStringLiteral("   : ОШИБКА -> ответ не от пульта КРИНТ-ЗУЛ.");
-
-// Register r of a function 03 reply: its low byte, and its whole word.
-int Low(int r)
-{
-    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
-}
-
-int Word(int r)
-{
-    return IoBuf[static_cast<std::size_t>(3 + 2 * r)] * 256 + Low(r);
-}
 
 // A clock field's item: the value less the first item's value, or fallback when the list has no
 // item for it.
@@ -84,63 +72,62 @@ void TForm1::QueryA_ButtClick()
 void TForm1::OnPanelParams()
 {
     // A block of another length or from another kind of device changes nothing, and says so.
-    if (IoBuf[2] != BlockBytes || Low(0) != PanelType) {
+    if (IoBuf[2] != BlockBytes || ReplyLow(PanelReg::Type) != PanelTypeCode) {
         TeMemo1->Add(IoBuf[2] != BlockBytes ? WrongLength : NotThisPanel);
         PendingReq = Awaited::Rejected;
         return;
     }
-    Shown::Set(TeSComboBox5, ClockItem(Low(7), 0, 23, 0, 0));
-    Shown::Set(TeSComboBox6, ClockItem(Low(8), 0, 59, 0, 0));
-    Shown::Set(TeSComboBox7, ClockItem(Low(9), 0, 59, 0, 0));
-    Shown::Set(TeSComboBox2, ClockItem(Low(10), 1, 31, 0, 30));
-    Shown::Set(TeSComboBox3, ClockItem(Low(11), 1, 12, 0, 11));
-    Shown::Set(TeSComboBox4, ClockItem(Low(12), 14, 30, 0, 16));
+    Shown::Set(TeSComboBox5, ClockItem(ReplyLow(PanelReg::Hour), 0, 23, 0, 0));
+    Shown::Set(TeSComboBox6, ClockItem(ReplyLow(PanelReg::Minute), 0, 59, 0, 0));
+    Shown::Set(TeSComboBox7, ClockItem(ReplyLow(PanelReg::Second), 0, 59, 0, 0));
+    Shown::Set(TeSComboBox2, ClockItem(ReplyLow(PanelReg::Day), 1, 31, 0, 30));
+    Shown::Set(TeSComboBox3, ClockItem(ReplyLow(PanelReg::Month), 1, 12, 0, 11));
+    Shown::Set(TeSComboBox4, ClockItem(ReplyLow(PanelReg::Year), 14, 30, 0, 16));
 
     const QTime now = QTime::currentTime();
     Label2->setText(ClockDifferenceText(SecondsOfDay(now.hour(), now.minute(), now.second()) -
-                                        SecondsOfDay(Low(7), Low(8), Low(9))));
+                                        SecondsOfDay(ReplyLow(PanelReg::Hour), ReplyLow(PanelReg::Minute), ReplyLow(PanelReg::Second))));
     ShowEditionParams(*this);
 
-    Shown::Set(TeScrollBar1, Low(17) == 0 ? 1 : Low(17));
+    Shown::Set(TeScrollBar1, std::max(ReplyLow(PanelReg::Contrast), 1));
     TeGroupBox10->setTitle(ContrastCaption(TeScrollBar1->value()));
 
-    Shown::Set(TeScrollBar3, std::clamp(Word(18) - TrimZero, -4, 4));
+    Shown::Set(TeScrollBar3, std::clamp(ReplyRegister(PanelReg::ClockTrim) - TrimZero, -4, 4));
     Label1->setText(ClockTrimCaption(TeScrollBar3->value()));
 
     // Edition 2.1's bar holds only blocking on (0) or off (1), edition 1.04's the volume 0 to 5.
-    Shown::Set(TeScrollBar2, SoundPosition(Low(19)));
+    Shown::Set(TeScrollBar2, SoundPosition(ReplyLow(PanelReg::Sound)));
     TeGroupBox3->setTitle(SoundCaption(TeScrollBar2->value()));
 
-    const int speed = Low(20);
+    const int speed = ReplyLow(PanelReg::InternalSpeed);
     Shown::Set(TeSComboBox8, speed >= 1 && speed <= 8 ? speed - 1 : 3);
 
-    const int extra = Word(23);
+    const int extra = ReplyRegister(PanelReg::ExtraTimeout);
     Shown::Set(TeScrollBar4, extra > MaxExtraTimeout ? 0 : RoundHalfEven(extra, 16));
     TeLabel9->setText(ExtraTimeoutOfRegister(static_cast<std::uint16_t>(extra)));
 }
 
 void RegisterParamPage(TForm1& form)
 {
-    form.TeTabSheet3 = PageControl<QWidget>(&form, QStringLiteral("TeTabSheet3"));
-    form.TeSComboBox1 = PageControl<QComboBox>(&form, QStringLiteral("TeSComboBox1"));
-    form.TeSComboBox8 = PageControl<QComboBox>(&form, QStringLiteral("TeSComboBox8"));
-    form.AddrC_Butt = PageControl<QPushButton>(&form, QStringLiteral("AddrC_Butt"));
-    form.TeScrollBar1 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar1"));
-    form.TeScrollBar2 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar2"));
-    form.TeScrollBar3 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar3"));
-    form.TeScrollBar4 = PageControl<ScrollBar>(&form, QStringLiteral("TeScrollBar4"));
-    form.TeGroupBox10 = PageControl<QGroupBox>(&form, QStringLiteral("TeGroupBox10"));
-    form.TeGroupBox3 = PageControl<QGroupBox>(&form, QStringLiteral("TeGroupBox3"));
-    form.Label1 = PageControl<QLabel>(&form, QStringLiteral("Label1"));
-    form.Label2 = PageControl<QLabel>(&form, QStringLiteral("Label2"));
-    form.TeLabel9 = PageControl<QLabel>(&form, QStringLiteral("TeLabel9"));
-    form.TimeSet_Butt = PageControl<QPushButton>(&form, QStringLiteral("TimeSet_Butt"));
-    form.QueryA_Butt = PageControl<QPushButton>(&form, QStringLiteral("QueryA_Butt"));
+    form.TeTabSheet3 = FormControl<QWidget>(form, QStringLiteral("TeTabSheet3"));
+    form.TeSComboBox1 = FormControl<QComboBox>(form, QStringLiteral("TeSComboBox1"));
+    form.TeSComboBox8 = FormControl<QComboBox>(form, QStringLiteral("TeSComboBox8"));
+    form.AddrC_Butt = FormControl<QPushButton>(form, QStringLiteral("AddrC_Butt"));
+    form.TeScrollBar1 = FormControl<ScrollBar>(form, QStringLiteral("TeScrollBar1"));
+    form.TeScrollBar2 = FormControl<ScrollBar>(form, QStringLiteral("TeScrollBar2"));
+    form.TeScrollBar3 = FormControl<ScrollBar>(form, QStringLiteral("TeScrollBar3"));
+    form.TeScrollBar4 = FormControl<ScrollBar>(form, QStringLiteral("TeScrollBar4"));
+    form.TeGroupBox10 = FormControl<QGroupBox>(form, QStringLiteral("TeGroupBox10"));
+    form.TeGroupBox3 = FormControl<QGroupBox>(form, QStringLiteral("TeGroupBox3"));
+    form.Label1 = FormControl<QLabel>(form, QStringLiteral("Label1"));
+    form.Label2 = FormControl<QLabel>(form, QStringLiteral("Label2"));
+    form.TeLabel9 = FormControl<QLabel>(form, QStringLiteral("TeLabel9"));
+    form.TimeSet_Butt = FormControl<QPushButton>(form, QStringLiteral("TimeSet_Butt"));
+    form.QueryA_Butt = FormControl<QPushButton>(form, QStringLiteral("QueryA_Butt"));
     form.QueryA_Butt->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
 
     // What the form shows at the start counts as held until the panel has been read.
-    for (QComboBox* list : {form.TeSComboBox1, form.TeSComboBox8, form.TeSComboBox2, form.TeSComboBox3,
-                            form.TeSComboBox4, form.TeSComboBox5, form.TeSComboBox6, form.TeSComboBox7})
+    for (QComboBox* list : {form.TeSComboBox1, form.TeSComboBox8})
         Shown::Keep(list);
     for (ScrollBar* bar : {form.TeScrollBar1, form.TeScrollBar2, form.TeScrollBar3, form.TeScrollBar4})
         Shown::Keep(bar, bar->value());

@@ -18,9 +18,6 @@ using namespace Data;
 
 namespace {
 
-constexpr std::uint16_t AddressRegister = 1;
-constexpr std::uint16_t ExternalSpeedRegister = 2;
-constexpr std::uint16_t InternalSpeedRegister = 20;
 constexpr int TrimZero = 0x707F;
 
 constexpr std::uint8_t ContrastEcho = 30;
@@ -39,13 +36,13 @@ struct BarWrite {
 };
 
 const BarWrite BarWrites[] = {
-    {&TForm1::TeScrollBar1, 17, ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
+    {&TForm1::TeScrollBar1, PanelReg::Contrast, ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
      [](TForm1& f, int p) { f.TeGroupBox10->setTitle(ContrastCaption(p)); }},
-    {&TForm1::TeScrollBar2, 19, SoundBlockEcho, SoundValue,
+    {&TForm1::TeScrollBar2, PanelReg::Sound, SoundBlockEcho, SoundValue,
      [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundCaption(p)); }},
-    {&TForm1::TeScrollBar3, 18, ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
+    {&TForm1::TeScrollBar3, PanelReg::ClockTrim, ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
      [](TForm1& f, int p) { f.Label1->setText(ClockTrimCaption(p)); }},
-    {&TForm1::TeScrollBar4, 23, ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
+    {&TForm1::TeScrollBar4, PanelReg::ExtraTimeout, ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
      [](TForm1& f, int p) { f.TeLabel9->setText(ExtraTimeoutText(p * 10)); }},
 };
 
@@ -128,13 +125,13 @@ void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool sy
 
 void TForm1::TeSComboBox1Change()
 {
-    WriteChoice(*this, TeSComboBox1, &TForm1::TeSComboBox1Change, false, ExternalSpeedRegister,
+    WriteChoice(*this, TeSComboBox1, &TForm1::TeSComboBox1Change, false, PanelReg::ExternalSpeed,
                 TeSComboBox1->currentIndex() + 1, Awaited::BaudWrite);
 }
 
 void TForm1::TeSComboBox8Change()
 {
-    WriteChoice(*this, TeSComboBox8, &TForm1::TeSComboBox8Change, true, InternalSpeedRegister,
+    WriteChoice(*this, TeSComboBox8, &TForm1::TeSComboBox8Change, true, PanelReg::InternalSpeed,
                 TeSComboBox8->currentIndex() + 1, Awaited::WriteOk);
 }
 
@@ -145,7 +142,7 @@ void TForm1::AddrC_ButtClick()
     if (DeferIfBusy(&TForm1::AddrC_ButtClick))
         return;
     DevAddr = static_cast<std::uint8_t>(TeSpinEdit1->Value() & 0xFF); // the panel's present address
-    SendWriteRegister(AddressRegister, static_cast<std::uint16_t>(TeSpinEdit2->Value() & 0xFF), TeMemo1);
+    SendWriteRegister(PanelReg::Address, static_cast<std::uint16_t>(TeSpinEdit2->Value() & 0xFF), TeMemo1);
     PendingReq = Awaited::AddressWrite;
 }
 
@@ -218,6 +215,9 @@ void TForm1::OnExtraTimeoutWritten()
 
 void RegisterParamWrites(TForm1& form)
 {
+    form.TeSpinEdit2 = FormControl<SpinEdit>(form, QStringLiteral("TeSpinEdit2"));
+    form.TeSpinEdit2->SetValue(DevAddr);
+    form.ScrollButt = FormControl<QPushButton>(form, QStringLiteral("ScrollButt"));
     QObject::connect(form.TeSComboBox1, &QComboBox::activated, &form, &TForm1::TeSComboBox1Change);
     QObject::connect(form.TeSComboBox8, &QComboBox::activated, &form, &TForm1::TeSComboBox8Change);
     QObject::connect(form.AddrC_Butt, &QPushButton::clicked, &form, &TForm1::AddrC_ButtClick);

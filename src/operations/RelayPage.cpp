@@ -19,7 +19,6 @@ namespace {
 
 constexpr std::uint16_t BlockRegisters = 32;
 constexpr std::uint8_t BlockBytes = 2 * BlockRegisters;
-constexpr std::uint16_t FirstRelayRegister = 26;
 constexpr int RelayOffItem = 9; // "ОТКЛ.", the code 255
 constexpr std::uint16_t RelayOff = 255;
 
@@ -27,11 +26,6 @@ const QString WrongLength = QStringLiteral("   : НЕВЕРНАЯ ДЛИНА О�
 
 constexpr TForm1::Command RelayChanges[] = {&TForm1::CB_RL1Change, &TForm1::CB_RL2Change, &TForm1::CB_RL3Change,
                                             &TForm1::CB_RL4Change, &TForm1::CB_RL5Change, &TForm1::CB_RL6Change};
-
-int Low(int r)
-{
-    return IoBuf[static_cast<std::size_t>(4 + 2 * r)];
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ std::uint8_t TForm1::OnRelayParams()
         return Awaited::Rejected;
     }
     for (std::size_t n = 0; n < RelayLists.size(); ++n) {
-        const int code = Low(static_cast<int>(FirstRelayRegister + n));
+        const int code = ReplyLow(static_cast<int>(PanelReg::FirstRelay + n));
         Shown::Set(RelayLists[n], code < RelayOffItem ? code : RelayOffItem);
     }
     ShowOutputLogic(*this);
@@ -67,17 +61,17 @@ void TForm1::RelayChange(int relay)
 {
     QComboBox* list = RelayLists[static_cast<std::size_t>(relay)];
     const int item = list->currentIndex();
-    WriteChoice(*this, list, RelayChanges[relay], true, static_cast<std::uint16_t>(FirstRelayRegister + relay),
+    WriteChoice(*this, list, RelayChanges[relay], true, static_cast<std::uint16_t>(PanelReg::FirstRelay + relay),
                 item == list->count() - 1 ? RelayOff : item, Awaited::WriteOk);
 }
 
 void RegisterRelayPage(TForm1& form)
 {
-    form.TeTabSheet5 = PageControl<QWidget>(&form, QStringLiteral("TeTabSheet5"));
-    form.QueryB_Butt = PageControl<QPushButton>(&form, QStringLiteral("QueryB_Butt"));
+    form.TeTabSheet5 = FormControl<QWidget>(form, QStringLiteral("TeTabSheet5"));
+    form.QueryB_Butt = FormControl<QPushButton>(form, QStringLiteral("QueryB_Butt"));
     form.QueryB_Butt->setIcon(form.style()->standardIcon(QStyle::SP_BrowserReload));
     for (std::size_t n = 0; n < form.RelayLists.size(); ++n) {
-        QComboBox* list = PageControl<QComboBox>(&form, QStringLiteral("CB_RL%1").arg(n + 1));
+        QComboBox* list = FormControl<QComboBox>(form, QStringLiteral("CB_RL%1").arg(n + 1));
         form.RelayLists[n] = list;
         Shown::Keep(list);
         QObject::connect(list, &QComboBox::activated, &form, RelayChanges[n]);

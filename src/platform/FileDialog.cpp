@@ -1,4 +1,5 @@
 #include "FileDialog.h"
+#include "FileDialogSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +22,8 @@ QStringList QtFilters(const QString& filter)
 bool FileDialog::Execute(QWidget* parent)
 {
     QString chosen;
-    if (AnswerHook) {
-        chosen = AnswerHook(*this);
+    if (FileDialogSeam::AnswerHook) {
+        chosen = FileDialogSeam::AnswerHook(*this);
     } else {
         QFileDialog dialog(parent, Title, InitialDir);
         dialog.setAcceptMode(kind_ == Kind::Open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);

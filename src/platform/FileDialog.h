@@ -1,10 +1,8 @@
 #pragma once
 // An open or save dialog that keeps its settings between uses, as a form's dialog component
-// does, behind a seam that tests can answer.
+// does, behind a seam that tests can answer (FileDialogSeam.h).
 #include <QString>
 #include <QWidget>
-
-#include <functional>
 
 class FileDialog {
 public:
@@ -22,9 +20,6 @@ public:
 
     // Shows the dialog; true with FileName set when the user chose a file.
     bool Execute(QWidget* parent);
-
-    // When set, answers in place of the dialog (tests): returns the chosen path or empty.
-    inline static std::function<QString(const FileDialog&)> AnswerHook;
 
     Kind GetKind() const { return kind_; }
 

@@ -1,11 +1,12 @@
 #include "MessageBox.h"
+#include "MessageBoxSeam.h"
 
 #include <QMessageBox>
 
 bool MessageBox::AskYesNo(QWidget* parent, const QString& text, bool defaultNo)
 {
-    if (AnswerHook)
-        return AnswerHook(text);
+    if (MessageBoxSeam::AnswerHook)
+        return MessageBoxSeam::AnswerHook(text);
     const auto byDefault = defaultNo ? QMessageBox::No : QMessageBox::NoButton;
     return QMessageBox::warning(parent, QString(), text, QMessageBox::Yes | QMessageBox::No, byDefault) == QMessageBox::Yes;
 }

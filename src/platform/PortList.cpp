@@ -1,4 +1,5 @@
 #include "PortList.h"
+#include "PortListSeam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -6,8 +7,8 @@
 
 PortListing SystemPorts()
 {
-    if (SystemPortsHook)
-        return SystemPortsHook();
+    if (PortListSeam::SystemPortsHook)
+        return PortListSeam::SystemPortsHook();
     PortListing listing;
     // The kernel's tty class is where the list comes from; without it the list cannot be read.
     const QFileInfo ttyClass(QStringLiteral("/sys/class/tty"));

@@ -1,8 +1,6 @@
 #pragma once
-// The system's list of serial ports.
+// The system's list of serial ports, behind a seam that tests can fill (PortListSeam.h).
 #include <QStringList>
-
-#include <functional>
 
 struct PortListing {
     bool readable = true; // false when the system's list cannot be read at all
@@ -10,6 +8,3 @@ struct PortListing {
 };
 
 PortListing SystemPorts();
-
-// When set, stands in for the system's list (tests).
-inline std::function<PortListing()> SystemPortsHook;

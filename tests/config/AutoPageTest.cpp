@@ -4,6 +4,7 @@
 #include "ConfigImage.h"
 #include "ImageFixture.h"
 #include "Texts.h"
+#include "FileDialogSeam.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -393,7 +394,7 @@ TEST_F(AutoPageTest, CompleteRulesSurviveBuildAndParseAndShowAtOnceWhenLoaded)
 
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("rules.bin"));
-    FileDialog::AnswerHook = [&file](const FileDialog&) { return file; };
+    FileDialogSeam::AnswerHook = [&file](const FileDialog&) { return file; };
     form->Save_ButtBClick(); // builds the image, which drops the incomplete rule
     ASSERT_TRUE(QFile::exists(file));
     EXPECT_EQ(rules(), made);
@@ -404,7 +405,7 @@ TEST_F(AutoPageTest, CompleteRulesSurviveBuildAndParseAndShowAtOnceWhenLoaded)
     Data::AutoCount = 0;
     form->ShowAutoGrid(0);
     form->Load_ButtBClick();
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
     EXPECT_EQ(rules(), made);
     EXPECT_EQ(ModelText(), parsed);
     ASSERT_EQ(form->AutoGrid->RowCount(), 3);

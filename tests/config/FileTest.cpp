@@ -1,5 +1,6 @@
 // Saving the configuration to a file and loading it back.
 #include "TransferFixture.h"
+#include "FileDialogSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,7 @@ protected:
     {
         TransferTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FileDialog::AnswerHook = [this](const FileDialog& d) {
+        FileDialogSeam::AnswerHook = [this](const FileDialog& d) {
             shown.push_back(&d);
             return answer;
         };

@@ -4,6 +4,7 @@
 #include "PumpUntil.h"
 #include "SerialBackend.h"
 #include "SimProcess.h"
+#include "FileDialogSeam.h"
 
 #include <QTemporaryDir>
 
@@ -117,7 +118,7 @@ TEST(PtyNodePage, PageConfigurationComesBackFromThePanelAndFromAFile)
         EXPECT_EQ(AsStored(read), AsStored(built));
         EXPECT_TRUE(read.join(u'\n').count(u'*') > 0);
 
-        FileDialog::AnswerHook = [&file](const FileDialog&) { return file; };
+        FileDialogSeam::AnswerHook = [&file](const FileDialog&) { return file; };
         w.form->Save_ButtBClick();
     }
 
@@ -125,7 +126,7 @@ TEST(PtyNodePage, PageConfigurationComesBackFromThePanelAndFromAFile)
     {
         Window w;
         w.form->Load_ButtBClick();
-        FileDialog::AnswerHook = nullptr;
+        FileDialogSeam::AnswerHook = nullptr;
         EXPECT_EQ(Page(*w.form), read) << "the file holds what the panel held";
     }
     EXPECT_EQ(sim.Exit(SIGTERM), 0);

@@ -5,6 +5,7 @@
 #include "ImageFixture.h"
 #include "PanelSimPeer.h"
 #include "Transfer.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override
     {
-        FileDialog::AnswerHook = nullptr;
+        FileDialogSeam::AnswerHook = nullptr;
         EngineTest::TearDown();
     }
 

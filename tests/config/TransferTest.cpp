@@ -1,5 +1,6 @@
 // Reading and writing the configuration through the sequencer, against the simulated panel.
 #include "TransferFixture.h"
+#include "FileDialogSeam.h"
 
 #include <random>
 
@@ -308,7 +309,7 @@ TEST_F(TransferTest, RefusedBuildSendsNothing)
 TEST_F(TransferTest, CommandsDoNothingWhileAJobRuns)
 {
     int dialogs = 0;
-    FileDialog::AnswerHook = [&dialogs](const FileDialog&) {
+    FileDialogSeam::AnswerHook = [&dialogs](const FileDialog&) {
         ++dialogs;
         return QString();
     };

@@ -6,6 +6,7 @@
 #include "Data.h"
 #include "FileDialog.h"
 #include "PanelSim.h"
+#include "FileDialogSeam.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -34,9 +35,9 @@ TEST_F(SimLineTest, ArchiveDownloadHoldsTheRingOldestFirst)
     Start({"--archive", std::to_string(stored)});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.txt"));
-    FileDialog::AnswerHook = [&path](const FileDialog&) { return path; };
+    FileDialogSeam::AnswerHook = [&path](const FileDialog&) { return path; };
     form->File_ButtA->click();
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
     ASSERT_EQ(SeqState, 8 - 1) << "the download runs";
     ASSERT_TRUE(PumpUntil([] { return SeqState == 0; }, 60'000));
     EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : чтение архива событий..."), QStringLiteral("   : ОК.")}));

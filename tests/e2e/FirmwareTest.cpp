@@ -6,6 +6,7 @@
 #include "Data.h"
 #include "FirmwareImages.h"
 #include "Jobs.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QFile>
@@ -22,7 +23,7 @@ protected:
     void TearDown() override
     {
         SimLineTest::TearDown();
-        FileDialog::AnswerHook = nullptr;
+        FileDialogSeam::AnswerHook = nullptr;
     }
 
     // Starts panel-sim in its boot loader with extra args and runs the download of package from
@@ -38,7 +39,7 @@ protected:
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         ASSERT_EQ(file.write(package), package.size());
         file.close();
-        FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
+        FileDialogSeam::AnswerHook = [path](const FileDialog&) { return path; };
         form->BR_38400Click();
         form->CustomItem13->trigger();
         ASSERT_EQ(SeqState, State::Firmware);

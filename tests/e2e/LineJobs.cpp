@@ -6,6 +6,7 @@
 #include "FirmwareImages.h"
 #include "EventSource.h"
 #include "NetNodes.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -141,7 +142,7 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest&) { return std::vector<std::string>{"--archive", "400"}; },
          [](LineJobTest& t) {
              const QString path = t.Path("archive.txt");
-             FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
+             FileDialogSeam::AnswerHook = [path](const FileDialog&) { return path; };
              t.Form().File_ButtA->click();
          },
          [](LineJobTest& t) { return t.LogLines() + ArchiveLines(t.Path("archive.txt")); },
@@ -190,7 +191,7 @@ const std::vector<LineJob>& LineJobs()
          },
          [](LineJobTest& t) {
              const QString path = t.Path("fw.hex");
-             FileDialog::AnswerHook = [path](const FileDialog&) { return path; };
+             FileDialogSeam::AnswerHook = [path](const FileDialog&) { return path; };
              t.Form().CustomItem13->trigger();
          },
          [](LineJobTest& t) { return t.LogLines() << Hash(t.StopPanelAndRead("firmware.bin")); },
@@ -216,7 +217,7 @@ const std::vector<LineJob>& LineJobs()
 void LineJobTest::TearDown()
 {
     SimLineTest::TearDown();
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
 }
 
 void LineJobTest::Launch(const LineJob& job, std::vector<std::string> extra, bool throughLink)

@@ -5,6 +5,7 @@
 #include "PortList.h"
 #include "SerialBackend.h"
 #include "Wiring.h"
+#include "PortListSeam.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,7 +20,7 @@ void SimLineTest::Start(std::vector<std::string> args)
 
     Data::Init();
     // The machine's own serial ports and comports.txt play no part here.
-    SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
+    PortListSeam::SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
     form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
     WireProgram(*form);
     form->ComPort1.SetPort(QString::fromStdString(path));
@@ -29,7 +30,7 @@ void SimLineTest::TearDown()
 {
     form.reset(); // closes the terminal before the simulator goes
     sim.reset();
-    SystemPortsHook = nullptr;
+    PortListSeam::SystemPortsHook = nullptr;
 }
 
 bool SimLineTest::AwaitResult()

@@ -3,6 +3,7 @@
 #include "EditionFiles.h"
 #include "NodePageFixture.h"
 #include "TestedEdition.h"
+#include "FileDialogSeam.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -19,7 +20,7 @@ protected:
     {
         NodePageTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FileDialog::AnswerHook = [this](const FileDialog&) { return path; };
+        FileDialogSeam::AnswerHook = [this](const FileDialog&) { return path; };
     }
     void Load(const Image& image)
     {

@@ -2,6 +2,7 @@
 #include "EngineFixture.h"
 #include "FileDialog.h"
 #include "TestedEdition.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -34,12 +35,12 @@ TEST_F(EditionWindowTest, ToolsMenuOfEdition104ShowsTheFirmwareDownloadAlone)
 TEST_F(EditionWindowTest, OnlyEdition21HasThePackageWriterBehindItsHiddenItem)
 {
     int asked = 0;
-    FileDialog::AnswerHook = [&asked](const FileDialog&) {
+    FileDialogSeam::AnswerHook = [&asked](const FileDialog&) {
         ++asked;
         return QString(); // cancelled
     };
     form->CustomItem15->trigger();
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
     EXPECT_EQ(asked, ByEdition(1, 0));
 }
 

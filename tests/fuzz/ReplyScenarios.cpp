@@ -12,6 +12,9 @@
 #include "NetNodes.h"
 #include "PortList.h"
 #include "Wiring.h"
+#include "FileDialogSeam.h"
+#include "MessageBoxSeam.h"
+#include "PortListSeam.h"
 
 #include <QAction>
 #include <QFile>
@@ -58,8 +61,8 @@ LineProgram& LineProgram::Instance()
 LineProgram::LineProgram()
 {
     Data::Init();
-    SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
-    MessageBox::AnswerHook = [](const QString&) { return false; }; // the PC port keeps its speed
+    PortListSeam::SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
+    MessageBoxSeam::AnswerHook = [](const QString&) { return false; }; // the PC port keeps its speed
 
     // A configuration the panel holds and the write sends.
     for (int type : {1, 12, 7, 14})
@@ -76,7 +79,7 @@ LineProgram::LineProgram()
         Fail("no firmware package");
     file.close();
     const QString archive = dir_.filePath(QStringLiteral("archive.txt"));
-    FileDialog::AnswerHook = [package, archive](const FileDialog& d) {
+    FileDialogSeam::AnswerHook = [package, archive](const FileDialog& d) {
         return d.GetKind() == FileDialog::Kind::Open ? package : archive;
     };
 

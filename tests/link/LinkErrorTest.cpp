@@ -1,5 +1,6 @@
 #include "EngineFixture.h"
 #include "Net.h"
+#include "MessageBoxSeam.h"
 
 #include <QAction>
 #include <QLabel>
@@ -188,7 +189,7 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
     const Case cases[] = {{4, true, 3, 9600}, {8, true, 7, 57600}, {0, true, 3, 9600}, {9, true, 3, 9600}, {2, false, 1, 9600}};
     // The question is asked once the echo's reply cycle is over, with nothing awaited any more.
     bool cycleOver = false;
-    MessageBox::AnswerHook = [&](const QString& text) {
+    MessageBoxSeam::AnswerHook = [&](const QString& text) {
         questions.push_back(text);
         cycleOver = PendingReq == 0 && !form->Timer_Rx.Enabled() && Log().last() == QStringLiteral("   : ОК.");
         return answerYes;

@@ -1,6 +1,8 @@
 #include "EngineFixture.h"
 #include "Jobs.h"
 #include "Net.h"
+#include "PageCommands.h"
+#include "Transfer.h"
 
 #include <QComboBox>
 #include <QDate>

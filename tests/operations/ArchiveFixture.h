@@ -4,6 +4,7 @@
 #include "ArchiveRecord.h"
 #include "EngineFixture.h"
 #include "PanelSimPeer.h"
+#include "FileDialogSeam.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,7 +25,7 @@ protected:
             return reply;
         };
         StartPanel(0);
-        FileDialog::AnswerHook = [this](const FileDialog& d) {
+        FileDialogSeam::AnswerHook = [this](const FileDialog& d) {
             proposedName = d.FileName;
             return chosenPath;
         };
@@ -32,7 +33,7 @@ protected:
     }
     void TearDown() override
     {
-        FileDialog::AnswerHook = nullptr;
+        FileDialogSeam::AnswerHook = nullptr;
         EngineTest::TearDown();
     }
 

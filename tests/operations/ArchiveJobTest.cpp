@@ -1,6 +1,7 @@
 // The archive jobs (last 15 records, download to a file, record count) against the simulated
 // panel on the virtual clock.
 #include "ArchiveFixture.h"
+#include "FileDialogSeam.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -307,7 +308,7 @@ TEST_F(ArchiveTest, DownloadDialogAddsTxtWhateverTheConfigurationSaveLeft)
 {
     form->SaveDialog.DefaultSuffix = QStringLiteral("bin"); // as a configuration save leaves it
     QString suffix;
-    FileDialog::AnswerHook = [&suffix](const FileDialog& d) {
+    FileDialogSeam::AnswerHook = [&suffix](const FileDialog& d) {
         suffix = d.DefaultSuffix;
         return QString();
     };

@@ -6,6 +6,7 @@
 #include "Jobs.h"
 #include "PanelSimPeer.h"
 #include "TempFolder.h"
+#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,7 +54,7 @@ protected:
     {
         EngineTest::SetUp();
         ASSERT_TRUE(dir.isValid());
-        FileDialog::AnswerHook = [this](const FileDialog& d) {
+        FileDialogSeam::AnswerHook = [this](const FileDialog& d) {
             shown.push_back({d.Title, d.FileName, d.Filter, d.FilterIndex, d.InitialDir});
             if (answers.empty())
                 return QString();
@@ -73,7 +74,7 @@ protected:
     }
     void TearDown() override
     {
-        FileDialog::AnswerHook = nullptr;
+        FileDialogSeam::AnswerHook = nullptr;
         EngineTest::TearDown();
     }
 

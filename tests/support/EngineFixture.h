@@ -12,6 +12,8 @@
 #include "Speeds.h"
 #include "TForm1.h"
 #include "Wiring.h"
+#include "MessageBoxSeam.h"
+#include "PortListSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +52,8 @@ protected:
     void SetUp() override
     {
         Data::Init();
-        SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
-        MessageBox::AnswerHook = [this](const QString& text) {
+        PortListSeam::SystemPortsHook = [] { return PortListing{true, {QStringLiteral("COM1")}}; };
+        MessageBoxSeam::AnswerHook = [this](const QString& text) {
             questions.push_back(text);
             return answerYes;
         };
@@ -63,8 +65,8 @@ protected:
     void TearDown() override
     {
         form.reset();
-        MessageBox::AnswerHook = nullptr;
-        SystemPortsHook = nullptr;
+        MessageBoxSeam::AnswerHook = nullptr;
+        PortListSeam::SystemPortsHook = nullptr;
     }
 
     virtual std::unique_ptr<TForm1> MakeForm(std::unique_ptr<InProcessLine> l)

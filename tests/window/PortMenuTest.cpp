@@ -1,4 +1,5 @@
 #include "EngineFixture.h"
+#include "PortListSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -70,10 +71,10 @@ TEST_F(PortMenuTest, SelectionRuleFromEitherSource)
     };
     for (const Case& c : cases) {
         if (c.fromFile) {
-            SystemPortsHook = [] { return PortListing{true, {}}; };
+            PortListSeam::SystemPortsHook = [] { return PortListing{true, {}}; };
             WriteFile(c.ports.join(QLatin1Char('\n')).toUtf8() + "\n");
         } else {
-            SystemPortsHook = [&c] { return PortListing{true, c.ports}; };
+            PortListSeam::SystemPortsHook = [&c] { return PortListing{true, c.ports}; };
         }
         form->ComPort1.SetPort(c.current);
         form->TeMemo1->Clear();
@@ -88,7 +89,7 @@ TEST_F(PortMenuTest, SelectionRuleFromEitherSource)
 
 TEST_F(PortMenuTest, UnreadableSystemListFallsBackToTheFileWithItsLines)
 {
-    SystemPortsHook = [] { return PortListing{false, {}}; };
+    PortListSeam::SystemPortsHook = [] { return PortListing{false, {}}; };
     QByteArray lines;
     for (int i = 1; i <= 12; ++i)
         lines += "COM" + QByteArray::number(i) + " \r\n"; // trailing blanks stay in the name
@@ -125,7 +126,7 @@ TEST_F(PortMenuTest, MissingOrOddFiles)
         QFile::remove(dir.filePath(QStringLiteral("comports.txt")));
         if (c.writeFile)
             WriteFile(c.content);
-        SystemPortsHook = [&c] { return PortListing{c.systemReadable, {}}; };
+        PortListSeam::SystemPortsHook = [&c] { return PortListing{c.systemReadable, {}}; };
         form->ComPort1.SetPort(QStringLiteral("COM1"));
         form->TeMemo1->Clear();
         form->BuildPortMenu();
@@ -140,7 +141,7 @@ TEST_F(PortMenuTest, MissingOrOddFiles)
 TEST_F(PortMenuTest, ClickedPortTakesTheCheckMarkAndIsRebuiltOnTheNextMenuClick)
 {
     QStringList ports{"ttyUSB0", "ttyUSB1"};
-    SystemPortsHook = [&ports] { return PortListing{true, ports}; };
+    PortListSeam::SystemPortsHook = [&ports] { return PortListing{true, ports}; };
     form->BuildPortMenu();
     form->PortItems[1]->trigger();
     EXPECT_EQ(Checked(), QStringLiteral("ttyUSB1"));
@@ -160,7 +161,7 @@ TEST_F(PortMenuTest, APortThatCannotBeSwitchedTo)
     form->ComPort1.Open(); // in use on COM1
     line->openFails = true;
     // From the file: said in the log, and panel 0 keeps the port in use.
-    SystemPortsHook = [] { return PortListing{true, {}}; };
+    PortListSeam::SystemPortsHook = [] { return PortListing{true, {}}; };
     WriteFile("ttyUSB9\n");
     form->TeMemo1->Clear();
     form->BuildPortMenu();
@@ -172,7 +173,7 @@ TEST_F(PortMenuTest, APortThatCannotBeSwitchedTo)
     form->ComPort1.SetPort(QStringLiteral("COM1"));
     form->ComPort1.Open();
     line->openFails = true;
-    SystemPortsHook = [] { return PortListing{true, {QStringLiteral("<b>ttyS0</b>"), QStringLiteral("ttyS1")}}; };
+    PortListSeam::SystemPortsHook = [] { return PortListing{true, {QStringLiteral("<b>ttyS0</b>"), QStringLiteral("ttyS1")}}; };
     form->TeMemo1->Clear();
     form->BuildPortMenu();
     EXPECT_TRUE(Log().isEmpty());

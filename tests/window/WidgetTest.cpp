@@ -4,6 +4,7 @@
 #include "ProgressBar.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
+#include "FileDialogSeam.h"
 
 #include <QApplication>
 #include <QDir>
@@ -160,7 +161,7 @@ TEST(FileDialog, KeepsItsSettingsBetweenUses)
     FileDialog dialog(FileDialog::Kind::Open);
     dialog.Title = QStringLiteral("Firmware");
     QStringList titles;
-    FileDialog::AnswerHook = [&](const FileDialog& d) {
+    FileDialogSeam::AnswerHook = [&](const FileDialog& d) {
         titles << d.Title;
         return QStringLiteral("/tmp/a.bin");
     };
@@ -168,9 +169,9 @@ TEST(FileDialog, KeepsItsSettingsBetweenUses)
     EXPECT_TRUE(dialog.Execute(nullptr));
     EXPECT_EQ(titles, (QStringList{"Firmware", "Firmware"}));
     EXPECT_EQ(dialog.FileName, QStringLiteral("/tmp/a.bin"));
-    FileDialog::AnswerHook = [](const FileDialog&) { return QString(); };
+    FileDialogSeam::AnswerHook = [](const FileDialog&) { return QString(); };
     EXPECT_FALSE(dialog.Execute(nullptr));
-    FileDialog::AnswerHook = nullptr;
+    FileDialogSeam::AnswerHook = nullptr;
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // The main window. Its event handlers are members; their bodies live with the subsystem that
 // owns them, so the class is one but its code is spread over the subsystem folders.
 #include "ComPort.h"
+#include "PanelRegisters.h"
 #include "FileDialog.h"
 #include "LogPane.h"
 #include "ProgressBar.h"
@@ -51,7 +52,9 @@ public:
 
     Clock& clock;
 
-    // Controls, named as the form names them.
+    // The shell's controls, named as the form names them; each page's controls stand in its own
+    // section below, bound by the page's set-up routine. Bodies of this section's handlers:
+    // src/window (Form.cpp, Window.cpp, PortMenu.cpp).
     QMenuBar* TeMenuBar1 = nullptr;
     QTabWidget* TePageControl1 = nullptr;
     QToolBar* TeToolBar1 = nullptr;
@@ -59,34 +62,10 @@ public:
     LogPane* TeMemo2 = nullptr;
     StatusPanels* StatusBar1 = nullptr;
     ProgressBar* TeProgressBar1 = nullptr;
-    ProgressBar* TeProgressBar2 = nullptr;
-    QPushButton* File_ButtA = nullptr;
-    QPushButton* File_ButtB = nullptr;
-    QPushButton* File_ButtC = nullptr;
     SpinEdit* TeSpinEdit1 = nullptr;
-    SpinEdit* TeSpinEdit2 = nullptr;
     QLabel* TeLabel5 = nullptr;
-    QComboBox* TeSComboBox2 = nullptr; // day
-    QComboBox* TeSComboBox3 = nullptr; // month
-    QComboBox* TeSComboBox4 = nullptr; // year
-    QComboBox* TeSComboBox5 = nullptr; // hour
-    QComboBox* TeSComboBox6 = nullptr; // minute
-    QComboBox* TeSComboBox7 = nullptr; // second
-    QGroupBox* Add_Box = nullptr;
-    QPushButton* Sound_Butt = nullptr;
-    QPushButton* Light_Butt = nullptr;
-    QPushButton* ScrollButt = nullptr;
-    StringGrid* FileGrid = nullptr;
-    StringGrid* NodesGrid = nullptr;
-    StringGrid* ZoneGrid = nullptr;
-    StringGrid* AutoGrid = nullptr;
-    StringGrid* AutoNodeGrid = nullptr;
-    StringGrid* AutoZoneGrid = nullptr;
     QMenu* PORT1 = nullptr;
     QAction* CustomItem5 = nullptr;
-    QAction* CustomItem13 = nullptr;
-    QAction* CustomItem14 = nullptr;
-    QAction* CustomItem15 = nullptr;
     std::array<QAction*, 8> BaudItems{};  // BR_1200 .. BR_57600
     std::array<QAction*, 6> DelayItems{}; // CustomItem7 .. CustomItem12: 100 .. 350 ms
     QList<QAction*> PortItems;            // the Port menu's items, built at run time
@@ -105,19 +84,17 @@ public:
     void FormActivate();
     void TeTabSheet1Show() {}
     void TeMemo1MouseDown();
-    // Hides the device buttons' box that stands over the panes.
-    void HideDeviceBox();
     // Fits the window to a screen of the given height (a scroll bar when it is taller).
     void FitToScreen(int screenHeight);
 
-    // Port, speed and address.
+    // Port, speed and address (src/window/PortMenu.cpp, Form.cpp).
     void BuildPortMenu();
     void TeMenuBar1MouseDown() { BuildPortMenu(); }
     void My(QAction* item);
     void TeSpinEdit1Change();
     void TeSpinEdit1KeyPress() { TeSpinEdit1Change(); }
 
-    // Device search.
+    // Device search (src/link/Search.cpp).
     void CustomItem5Click();
     void SelectDelay(int index); // the Delay item of index (100 .. 350 ms) is clicked
     void CustomItem7Click() { SelectDelay(0); }
@@ -131,7 +108,7 @@ public:
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
 
-    // Speed items.
+    // Speed items (src/window/Form.cpp).
     void UncheckBaudItems();
     void SelectBaud(int index); // the speed item of index (BaudIndex) is clicked
     void BR_1200Click() { SelectBaud(0); }
@@ -143,16 +120,16 @@ public:
     void BR_38400Click() { SelectBaud(6); }
     void BR_57600Click() { SelectBaud(7); }
 
-    // Reply reception and the reply cycle.
+    // Reply reception and the reply cycle (src/link/ReplyCycle.cpp).
     void ComPort1RxChar(const QByteArray& bytes);
     void Timer_RxTimer();
 
-    // Sequencer and busy guard.
+    // Sequencer and busy guard (src/link/Sequencer.cpp).
     void Timer_ProgrammTimer();
     std::uint8_t DeferIfBusy(Command handler);
     bool ReplyAwaited() const;
 
-    // СТАТУС page: the monitor (its bodies live with the operations subsystem).
+    // СТАТУС page: the monitor (src/operations/MonitorJob.cpp).
     QPlainTextEdit* TeMemo3 = nullptr;
     QPushButton* TeButton2 = nullptr;
     void TeButton2Click();
@@ -163,8 +140,14 @@ public:
     void OnMonitorPoll();
     void OnMonitorEvent();
 
-    // АРХИВ page: the archive jobs (their bodies live with the operations subsystem). A click
-    // keeps what it meant when it was made, also when the busy guard runs it later.
+    // АРХИВ page: the archive grid and the archive jobs (src/operations/ArchivePage.cpp,
+    // ArchiveJobs.cpp). A click keeps what it meant when it was made, also when the busy guard runs
+    // it later.
+    StringGrid* FileGrid = nullptr;
+    QPushButton* File_ButtA = nullptr;
+    QPushButton* File_ButtB = nullptr;
+    QPushButton* File_ButtC = nullptr;
+    ProgressBar* TeProgressBar2 = nullptr;
     void File_ButtAClick();
     void File_ButtBClick();
     void File_ButtCClick();
@@ -180,12 +163,14 @@ public:
     void OnRecordCount();
 
     // Parameter page ПРОГ.-1 (TeTabSheet3): the parameter block, its one-register writes with
-    // their echoes, and the panel clock. Bodies in src/operations/ParamPage.cpp, ParamWrites.cpp
-    // and ClockWrites.cpp.
+    // their echoes, and the panel clock (src/operations/ParamPage.cpp, ParamWrites.cpp,
+    // ClockWrites.cpp).
     QWidget* TeTabSheet3 = nullptr;
     QComboBox* TeSComboBox1 = nullptr; // external interface speed
     QComboBox* TeSComboBox8 = nullptr; // internal interface speed
     QPushButton* AddrC_Butt = nullptr;
+    SpinEdit* TeSpinEdit2 = nullptr;   // the address AddrC_Butt writes
+    QPushButton* ScrollButt = nullptr; // hidden: writes the bar whose write waits
     ScrollBar* TeScrollBar1 = nullptr; // LCD contrast
     ScrollBar* TeScrollBar2 = nullptr; // sound-notification blocking
     ScrollBar* TeScrollBar3 = nullptr; // clock trim
@@ -196,6 +181,12 @@ public:
     QLabel* Label2 = nullptr;          // clock difference
     QLabel* TeLabel9 = nullptr;        // extra reply time-out, ms
     QPushButton* TimeSet_Butt = nullptr;
+    QComboBox* TeSComboBox2 = nullptr; // day
+    QComboBox* TeSComboBox3 = nullptr; // month
+    QComboBox* TeSComboBox4 = nullptr; // year
+    QComboBox* TeSComboBox5 = nullptr; // hour
+    QComboBox* TeSComboBox6 = nullptr; // minute
+    QComboBox* TeSComboBox7 = nullptr; // second
     QPushButton* QueryA_Butt = nullptr;
     void TeTabSheet3Show();
     void QueryA_ButtClick();
@@ -224,12 +215,14 @@ public:
     void TeSComboBox7Change();
 
     // Output page ПРОГ.-2 (TeTabSheet5): relay functions and actuator output logic, and the two
-    // panel commands of the main window. Bodies in src/operations/OutputPage.cpp and
-    // PanelCommands.cpp.
+    // panel commands of the main window (src/operations/RelayPage.cpp, OutputLogic.cpp,
+    // PanelCommands.cpp; edition 1.04 shows the output logic on its parameter page).
     QWidget* TeTabSheet5 = nullptr;
     std::array<QComboBox*, 6> RelayLists{};      // CB_RL1 .. CB_RL6
     std::array<QRadioButton*, 10> LogicRadios{}; // FR_1_RButton .. FR_5_RButton, AL_1_RButton .. AL_5_RButton
     std::array<QButtonGroup*, 4> LogicGroups{};  // ПОЖАР duration, ПОЖАР mode, ТРЕВОГА duration, ТРЕВОГА mode
+    QPushButton* Sound_Butt = nullptr;
+    QPushButton* Light_Butt = nullptr;
     QPushButton* QueryB_Butt = nullptr;
     void TeTabSheet5Show();
     void QueryB_ButtClick();
@@ -255,7 +248,7 @@ public:
     void Sound_ButtClick();
     void Light_ButtClick();
 
-    // Configuration transfer and files (their bodies live with the configuration subsystem).
+    // Configuration transfer and files (src/config/Transfer.cpp).
     void Load_ButtAClick();
     void Save_ButtAClick();
     void Load_ButtBClick();
@@ -264,8 +257,12 @@ public:
     void OnConfigPageWritten();
     void StorePageToImage(std::uint8_t k);
 
-    // КОНФИГ.-1 page: node and zone grids, the device panel and the node buttons (NodeGrids.cpp,
-    // DevicePanel.cpp), the in-place editors (CellEditors.cpp) and the group list (GroupList.cpp).
+    // КОНФИГ.-1 page: node and zone grids, the device panel and the node buttons
+    // (src/config/NodePage.cpp, NodeGrids.cpp, DevicePanel.cpp), the in-place editors
+    // (CellEditors.cpp) and the group list (GroupList.cpp).
+    StringGrid* NodesGrid = nullptr;
+    StringGrid* ZoneGrid = nullptr;
+    QGroupBox* Add_Box = nullptr;
     QWidget* TeTabSheet12 = nullptr;
     QAction* Up_Butt = nullptr;
     QAction* Down_Butt = nullptr;
@@ -297,6 +294,8 @@ public:
     void AddrEditChange();
     void AddrEditKeyDown(int key);
     void TypeBoxClick(int index);
+    // Hides the device buttons' box that stands over the panes.
+    void HideDeviceBox();
     void TimerX1Timer();
     void ShowGroupGrid();
     void HideGroupGrid();
@@ -308,7 +307,10 @@ public:
     // every editor, before anything changes which record is selected.
     void CloseCellEditors();
 
-    // КОНФИГ.-2 page: the automation rules (bodies in the configuration subsystem).
+    // КОНФИГ.-2 page: the automation rules (src/config/AutomationPage.cpp).
+    StringGrid* AutoGrid = nullptr;
+    StringGrid* AutoNodeGrid = nullptr;
+    StringGrid* AutoZoneGrid = nullptr;
     DropDownList* EventBox = nullptr;
     QPushButton* AddAuto_Butt = nullptr;
     QPushButton* DelAuto_Butt = nullptr;
@@ -337,11 +339,15 @@ public:
     // Hides both zone pickers and the event list, then shows every rule with row selected.
     void CloseAutoPickers(int row);
 
-    // Firmware: the download start and the package writer (the operations' Tools items).
+    // Firmware: the Tools menu's download start and package writer (src/operations/FirmwareCommands.cpp,
+    // PackageWriter.cpp).
+    QAction* CustomItem13 = nullptr; // "Firmware Upgrade..."
+    QAction* CustomItem14 = nullptr; // the separator under it
+    QAction* CustomItem15 = nullptr; // the hidden package writer
     void CustomItem13Click();
     void CustomItem15Click();
 
-    // Link feedback.
+    // Link feedback and job ends (src/link/LinkErrors.cpp).
     void ReportLinkError(std::uint8_t kind);
     // Ends the running job and puts the window back to idle: the status bar, the progress bar,
     // the panes and the job owner's controls; the log then shows `lines` (none: the log is
@@ -358,8 +364,9 @@ public:
     // Runs fn once the reply cycle that is running has ended (at once, when none runs).
     void AfterReplyCycle(std::function<void()> fn);
 
-    // Wiring: the engine's own dispatch rows and jobs; and what undoes a binding to this window
-    // when the window goes (hooks of the other subsystems that call into it).
+    // Wiring: the engine's own dispatch rows and jobs (src/link/LinkWiring.cpp); and what undoes a
+    // binding to this window when the window goes (hooks of the other subsystems that call into it;
+    // src/window/Form.cpp).
     void WireLink();
     void AddTeardown(std::function<void()> undo);
 
@@ -371,7 +378,6 @@ protected:
 
 private:
     void Bind();
-    void SetUpConfigGrids();
     bool SelectPort(const QStringList& names, const QString& current);
     void EndSearch(const QString& line);
     void RunParked();
@@ -388,7 +394,7 @@ private:
     std::vector<std::function<void()>> afterCycle_;
     std::vector<std::function<void()>> teardowns_;
     bool activated_ = false;
-    std::uint8_t addrBeforeSearch_ = 247;
+    std::uint8_t addrBeforeSearch_ = MaxBusAddress;
     QString lastPortError_;
 };
 

@@ -1,45 +1,23 @@
-#include "Data.h"
-#include "Boot.h"
-#include "Dispatch.h"
-#include "Jobs.h"
-#include "Net.h"
-#include "IntToStrZ.h"
-#include "ReplyCycle.h"
-#include "Speeds.h"
 #include "TForm1.h"
 
+#include "Data.h"
+#include "Dispatch.h"
+#include "FormControl.h"
+#include "IntToStrZ.h"
+#include "Jobs.h"
+#include "Net.h"
+#include "Speeds.h"
+
 #include <QAction>
-#include <QGroupBox>
 #include <QGuiApplication>
-#include <QScreen>
-#include <QStyle>
-#include <QComboBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QToolBar>
 
-#include <cstdio>
-#include <cstdlib>
-
 using namespace Data;
-
-namespace {
-
-template <typename T>
-T* Control(QObject* form, const char* name)
-{
-    T* control = form->findChild<T*>(QString::fromLatin1(name));
-    if (!control) {
-        std::fprintf(stderr, "kzul: the form has no control %s\n", name);
-        std::abort();
-    }
-    return control;
-}
-
-} // namespace
 
 TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     : clock(clk), ComPort1(clk, std::move(port)), Timer_Rx(clk, 5), Timer_Programm(clk, 5), Timer_Wait(clk, 20),
@@ -96,66 +74,29 @@ void TForm1::AddTeardown(std::function<void()> undo)
     teardowns_.push_back(std::move(undo));
 }
 
-void TForm1::WireLink()
-{
-    Dispatch::Register(0x06, Awaited::AddressWrite, [this] { OnAddressWritten(); });
-    Dispatch::Register(0x06, Awaited::BaudWrite, [this] { OnBaudWritten(); });
-    Dispatch::Register(0x03, Awaited::SearchPoll, [this] { PendingReq = OnSearchReply(); });
-    RegisterSearchJob();
-    RegisterFirmwareJob();
-}
-
 void TForm1::Bind()
 {
-    TeMenuBar1 = Control<QMenuBar>(this, "TeMenuBar1");
-    TePageControl1 = Control<QTabWidget>(this, "TePageControl1");
-    TeToolBar1 = Control<QToolBar>(this, "TeToolBar1");
-    TeMemo1 = Control<LogPane>(this, "TeMemo1");
-    TeMemo2 = Control<LogPane>(this, "TeMemo2");
-    StatusBar1 = Control<StatusPanels>(this, "StatusBar1");
-    TeProgressBar1 = Control<ProgressBar>(this, "TeProgressBar1");
-    TeProgressBar2 = Control<ProgressBar>(this, "TeProgressBar2");
-    File_ButtA = Control<QPushButton>(this, "File_ButtA");
-    File_ButtB = Control<QPushButton>(this, "File_ButtB");
-    File_ButtC = Control<QPushButton>(this, "File_ButtC");
-    TeSpinEdit1 = Control<SpinEdit>(this, "TeSpinEdit1");
-    TeSpinEdit2 = Control<SpinEdit>(this, "TeSpinEdit2");
-    TeLabel5 = Control<QLabel>(this, "TeLabel5");
-    TeSComboBox2 = Control<QComboBox>(this, "TeSComboBox2");
-    TeSComboBox3 = Control<QComboBox>(this, "TeSComboBox3");
-    TeSComboBox4 = Control<QComboBox>(this, "TeSComboBox4");
-    TeSComboBox4->setEditText(QStringLiteral("2012")); // no year chosen until the panel's clock is read
-    TeSComboBox5 = Control<QComboBox>(this, "TeSComboBox5");
-    TeSComboBox6 = Control<QComboBox>(this, "TeSComboBox6");
-    TeSComboBox7 = Control<QComboBox>(this, "TeSComboBox7");
-    Add_Box = Control<QGroupBox>(this, "Add_Box");
-    Sound_Butt = Control<QPushButton>(this, "Sound_Butt");
-    Light_Butt = Control<QPushButton>(this, "Light_Butt");
-    ScrollButt = Control<QPushButton>(this, "ScrollButt");
-    FileGrid = Control<StringGrid>(this, "FileGrid");
-    NodesGrid = Control<StringGrid>(this, "NodesGrid");
-    ZoneGrid = Control<StringGrid>(this, "ZoneGrid");
-    AutoGrid = Control<StringGrid>(this, "AutoGrid");
-    AutoNodeGrid = Control<StringGrid>(this, "AutoNodeGrid");
-    AutoZoneGrid = Control<StringGrid>(this, "AutoZoneGrid");
-    PORT1 = Control<QMenu>(this, "PORT1");
-    CustomItem5 = Control<QAction>(this, "CustomItem5");
-    CustomItem13 = Control<QAction>(this, "CustomItem13");
-    CustomItem14 = Control<QAction>(this, "CustomItem14");
-    CustomItem14->setSeparator(true);
-    CustomItem15 = Control<QAction>(this, "CustomItem15");
+    TeMenuBar1 = FormControl<QMenuBar>(*this, "TeMenuBar1");
+    TePageControl1 = FormControl<QTabWidget>(*this, "TePageControl1");
+    TeToolBar1 = FormControl<QToolBar>(*this, "TeToolBar1");
+    TeMemo1 = FormControl<LogPane>(*this, "TeMemo1");
+    TeMemo2 = FormControl<LogPane>(*this, "TeMemo2");
+    StatusBar1 = FormControl<StatusPanels>(*this, "StatusBar1");
+    TeProgressBar1 = FormControl<ProgressBar>(*this, "TeProgressBar1");
+    TeSpinEdit1 = FormControl<SpinEdit>(*this, "TeSpinEdit1");
+    TeLabel5 = FormControl<QLabel>(*this, "TeLabel5");
+    PORT1 = FormControl<QMenu>(*this, "PORT1");
+    CustomItem5 = FormControl<QAction>(*this, "CustomItem5");
     for (std::size_t i = 0; i < DelayItems.size(); ++i)
-        DelayItems[i] = Control<QAction>(this, QStringLiteral("CustomItem%1").arg(7 + i).toLatin1().constData());
+        DelayItems[i] = FormControl<QAction>(*this, QStringLiteral("CustomItem%1").arg(7 + i).toLatin1().constData());
     static const char* const baudNames[] = {"BR_1200", "BR_2400", "BR_4800", "BR_9600",
                                             "BR_14400", "BR_19200", "BR_38400", "BR_57600"};
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
-        BaudItems[i] = Control<QAction>(this, baudNames[i]);
+        BaudItems[i] = FormControl<QAction>(*this, baudNames[i]);
 
     StatusBar1->AddPanel(50, Qt::AlignHCenter);
     StatusBar1->AddPanel(100, Qt::AlignHCenter);
     StatusBar1->AddPanel(-1, Qt::AlignLeft); // 1105 pixels: wider than the window
-    Sound_Butt->setIcon(style()->standardIcon(QStyle::SP_MediaVolumeMuted));
-    Light_Butt->setIcon(style()->standardIcon(QStyle::SP_DialogNoButton));
 
     OpenDialog.Filter = QStringLiteral("bin файлы|*.bin|hex файлы|*.hex");
     SaveDialog.Filter = QStringLiteral("bin файлы|*.bin");
@@ -169,19 +110,13 @@ void TForm1::FormCreate()
     move(screen.center() - rect().center());
 
     RxCount = 0;
-    DevAddr = 247;
+    DevAddr = MaxBusAddress;
     BaudIndex = 7;
     TeLabel5->setText(QStringLiteral("Адрес прибора - ") + IntToStrZ(DevAddr, 3));
     TeSpinEdit1->SetValue(DevAddr);
-    TeSpinEdit2->SetValue(DevAddr);
     UpdateStatusBar();
     SelectBaud(BaudIndex);
     TePageControl1->setCurrentIndex(0);
-    FileGrid->SetCell(0, 1, QStringLiteral("x"));
-    const char* const headings[] = {"№", "ЗОНА", "СОСТОЯНИЕ ДО", nullptr, "СОСТОЯНИЕ ПОСЛЕ", "ВРЕМЯ", "ДАТА"};
-    for (int col = 0; col < 7; ++col)
-        if (headings[col])
-            FileGrid->SetCell(col, 0, QString::fromUtf8(headings[col]));
     BuildPortMenu();
 }
 

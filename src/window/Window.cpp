@@ -11,21 +11,7 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include <vector>
-
 using namespace Data;
-
-namespace {
-
-struct GridSetUp {
-    StringGrid* TForm1::*grid;
-    std::vector<int> widths;
-    std::vector<const char*> headings; // nullptr: the heading keeps what the cell holds
-    int lines;                         // grid lines counted into the width
-    int colCount;                      // 0: as the form has it
-};
-
-} // namespace
 
 void TForm1::FitToScreen(int screenHeight)
 {
@@ -48,51 +34,13 @@ void TForm1::FitToScreen(int screenHeight)
 void TForm1::FormActivate()
 {
     // Once: a later activation (after a message box, or back from another program) must not
-    // throw away group names and grids the user has loaded.
+    // throw away group names the user has loaded.
     if (activated_)
         return;
     activated_ = true;
     for (int i = 0; i < 10; ++i)
         GroupNames[static_cast<std::size_t>(i)] = (QStringLiteral("<НАЗВАНИЕ> : ") + IntToStrZ(static_cast<std::uint16_t>(i), 1) + QStringLiteral("  ")).left(16);
-    SetUpConfigGrids();
-    TeToolBar1->setFixedWidth(NodesGrid->width());
     TeMenuBar1->setFocus();
-}
-
-void TForm1::SetUpConfigGrids()
-{
-    static const GridSetUp grids[] = {
-        {&TForm1::AutoGrid, {30, 175, 60, 130, 30, 175, 60, 130},
-         {"", "ЗОНА - АКТИВАТОР", "ТИП", "СОБЫТИЕ", "", "ЗОНА - ИСПОЛНИТЕЛЬ", "ТИП", "ДЕЙСТВИЕ"}, 12, 0},
-        {&TForm1::AutoNodeGrid, {30, 175, 130, 58}, {nullptr, "ТИП ПРИБОРА", "НАЗВАНИЕ", "АДРЕС"}, 8, 4},
-        {&TForm1::AutoZoneGrid, {45, 189, 130}, {"ЗОНА", "НАЗВАНИЕ", "ТИП"}, 7, 3},
-        {&TForm1::NodesGrid, {30, 130, 130, 60}, {nullptr, "ТИП ПРИБОРА", "НАЗВАНИЕ", "АДРЕС"}, 8, 0},
-        {&TForm1::ZoneGrid, {45, 130, 60, 80, 110}, {"№", "НАЗВАНИЕ", "ТИП", "ГРУППА", "УСЛ. № ЗОНЫ"}, 9, 0},
-    };
-    for (const GridSetUp& g : grids) {
-        StringGrid* grid = this->*g.grid;
-        int width = 0;
-        for (std::size_t col = 0; col < g.widths.size(); ++col) {
-            grid->SetColWidth(static_cast<int>(col), g.widths[col]);
-            if (g.headings[col])
-                grid->SetCell(static_cast<int>(col), 0, QString::fromUtf8(g.headings[col]));
-            width += g.widths[col];
-        }
-        if (grid == AutoZoneGrid)
-            grid->move(AutoNodeGrid->x() + AutoNodeGrid->width() + 30, grid->y());
-        grid->resize(width + g.lines * grid->GridLineWidth(), grid->height());
-        grid->SetRowCount(2);
-        if (g.colCount)
-            grid->SetColCount(g.colCount);
-    }
-}
-
-void TForm1::HideDeviceBox()
-{
-    Add_Box->hide();
-    // The node page's add button stands in the box's place, once that page is set up.
-    if (Add_Butt_00)
-        Add_Butt_00->setVisible(true);
 }
 
 void TForm1::TeMemo1MouseDown()
