@@ -128,7 +128,7 @@ void OpenEventBox(TForm1& form)
             present = static_cast<int>(k);
     }
     form.EventBox->SetItemIndex(present);
-    const QRect cell = form.AutoGrid->visualRect(form.AutoGrid->model()->index(AutoRow + 1, AutoCol));
+    const QRect cell = form.AutoGrid->CellRect(AutoCol, AutoRow + 1);
     const QPoint at = form.AutoGrid->viewport()->mapTo(form.EventBox->parentWidget(), cell.topLeft());
     form.EventBox->setGeometry(at.x(), at.y(), form.AutoGrid->ColWidth(EventCol), form.EventBox->height());
     form.EventBox->show();

@@ -66,7 +66,7 @@ void TForm1::NodesGridDblClick()
         OpenNameEdit(*this, cell, NodesGrid->ColWidth(2), NodesGrid->DefaultRowHeight(), NameWidth, node.Name, 1);
     } else if (CfgCol == 3) {
         const int width = NodesGrid->ColWidth(3) + SpinButtonWidth + SpinBorderWidth + 1;
-        AddrEdit->setGeometry(cell.right() + 1 - width, cell.top() - 1, width, NodesGrid->rowHeight(1) + 2);
+        AddrEdit->setGeometry(cell.right() + 1 - width, cell.top() - 1, width, NodesGrid->DefaultRowHeight() + 2);
         AddrEditKind = 0;
         AddrEdit->setRange(MinBusAddress, MaxBusAddress);
         AddrEdit->SetValue(node.Address);

@@ -11,14 +11,14 @@ constexpr int MarkRole = Qt::UserRole;
 void SetCell(StringGrid* grid, int col, int row, const QString& text, bool marked)
 {
     grid->SetCell(col, row, text);
-    if (QTableWidgetItem* it = grid->item(row, col))
+    if (QTableWidgetItem* it = grid->CellItem(col, row))
         it->setData(MarkRole, marked);
-    grid->update(grid->model()->index(row, col));
+    grid->RepaintCell(col, row);
 }
 
 bool CellMarked(const StringGrid* grid, int col, int row)
 {
-    const QTableWidgetItem* it = grid->item(row, col);
+    const QTableWidgetItem* it = grid->CellItem(col, row);
     return it && it->data(MarkRole).toBool();
 }
 
@@ -29,7 +29,7 @@ void RewriteCell(StringGrid* grid, int col, int row)
 
 QRect CellOnPage(const StringGrid* grid, int col, int row, const QWidget* page)
 {
-    const QRect cell = grid->visualRect(grid->model()->index(row, col));
+    const QRect cell = grid->CellRect(col, row);
     return {grid->viewport()->mapTo(page, cell.topLeft()), cell.size()};
 }
 

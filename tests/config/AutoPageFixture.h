@@ -33,7 +33,7 @@ inline void OpenAutoPage(TForm1& form)
 
 inline void Mouse(StringGrid* grid, QEvent::Type type, int col, int row)
 {
-    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+    const QPoint at = grid->CellRect(col, row).center();
     QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &event);
 }

@@ -62,7 +62,7 @@ TEST_F(AutoPageTest, ARuleIsMadeByPickingBothZonesAndChoosingEventAndCommand)
 
     DoubleClick(form->AutoGrid, 3, 1);
     ASSERT_FALSE(form->EventBox->isHidden());
-    const QRect cell = form->AutoGrid->visualRect(form->AutoGrid->model()->index(1, 3));
+    const QRect cell = form->AutoGrid->CellRect(3, 1);
     EXPECT_EQ(form->EventBox->pos(), form->AutoGrid->viewport()->mapTo(form->EventBox->parentWidget(), cell.topLeft()));
     EXPECT_EQ(form->EventBox->width(), 130);
     EXPECT_EQ(Items(), (QStringList{TriggerText(0), TriggerText(4), TriggerText(2), TriggerText(3)}));
@@ -449,7 +449,7 @@ TEST_F(AutoPageTest, ARuleMovedUpOrDownStaysInView)
     Settle();
     const auto selectedInView = [this] {
         Settle();
-        const QRect row = form->AutoGrid->visualRect(form->AutoGrid->model()->index(Data::AutoRow + 1, 0));
+        const QRect row = form->AutoGrid->CellRect(0, Data::AutoRow + 1);
         return form->AutoGrid->viewport()->rect().contains(row);
     };
     for (int step = 0; step < Data::MaxRules - 1; ++step) {

@@ -17,8 +17,8 @@
 
 inline void SendMouse(StringGrid* grid, QEvent::Type type, int col, int row)
 {
-    grid->scrollTo(grid->model()->index(row, col));
-    const QPoint at = grid->visualRect(grid->model()->index(row, col)).center();
+    grid->scrollTo(grid->IndexOf(col, row));
+    const QPoint at = grid->CellRect(col, row).center();
     QMouseEvent event(type, at, grid->viewport()->mapToGlobal(at), Qt::LeftButton,
                       type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(grid->viewport(), &event);

@@ -6,6 +6,7 @@
 #include "StringGrid.h"
 #include "FileDialogSeam.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -108,7 +110,7 @@ TEST(StringGrid, SelectEventFiresForEveryClickAlsoOnTheSelectedCell)
         allow = row != 3;
     };
     const auto click = [&](int col, int row) {
-        const QPoint at = grid.visualRect(grid.model()->index(row, col)).center();
+        const QPoint at = grid.CellRect(col, row).center();
         QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
                           Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &press);
@@ -154,6 +156,73 @@ TEST(StringGrid, KeyboardMovesAskTheSelectEventAndKeysAreReported)
     EXPECT_EQ(selects, (std::vector<std::pair<int, int>>{{0, 2}, {0, 3}, {0, 1}}));
     press(Qt::Key_Escape);
     EXPECT_EQ(keys, QStringLiteral("x\x1b"));
+}
+
+// A grid of rows of text under its headings, shown and scrolled to its last rows.
+class ScrolledGrid : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        grid.SetColCount(3);
+        grid.SetRowCount(31);
+        grid.setDefaultRowHeight(20);
+        for (int col = 0; col < 3; ++col)
+            grid.SetColWidth(col, 80);
+        grid.SetCell(0, 0, QStringLiteral("№"));
+        grid.SetCell(2, 0, QStringLiteral("АДРЕС"));
+        for (int row = 1; row < grid.RowCount(); ++row)
+            grid.SetCell(0, row, QString::number(row));
+        grid.resize(280, 204);
+        grid.show();
+        grid.Select(0, 1);
+        QCoreApplication::processEvents();
+    }
+    // What the screen shows of the grid at a point of its viewport.
+    QColor Shown(const QPoint& at) const
+    {
+        QCoreApplication::processEvents();
+        const QPoint onWindow = grid.viewport()->mapTo(grid.window(), at);
+        return grid.screen()->grabWindow(grid.window()->winId()).toImage().pixelColor(onWindow);
+    }
+
+    StringGrid grid;
+};
+
+TEST_F(ScrolledGrid, HeadingRowStaysAtTheTopAndIsReadAsColumnHeadings)
+{
+    grid.SetTopRow(21);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid.TopRow(), 21);
+    EXPECT_EQ(grid.CellRect(1, 21).top(), 0) << "the first row in view stands right under the headings";
+    const QRect heading = grid.CellRect(1, 0);
+    EXPECT_EQ(heading.bottom(), -1);
+    EXPECT_EQ(heading.height(), 20);
+    EXPECT_EQ(Shown(heading.center()), StringGrid::FixedColor);
+    EXPECT_EQ(grid.Cell(2, 0), QStringLiteral("АДРЕС"));
+    EXPECT_EQ(grid.RowCount(), 31);
+
+    QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&grid);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->tableInterface(), nullptr);
+    EXPECT_EQ(view->tableInterface()->columnDescription(0), QStringLiteral("№"));
+    EXPECT_EQ(view->tableInterface()->columnDescription(1), QString()) << "a heading never set reads empty";
+    EXPECT_EQ(view->tableInterface()->columnDescription(2), QStringLiteral("АДРЕС"));
+}
+
+TEST_F(ScrolledGrid, OneRowIsDrawnSelectedAfterTheKeyboardMovesToTheLastRow)
+{
+    grid.setFocus();
+    for (int step = 1; step < grid.RowCount() - 1; ++step) {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(&grid, &down);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(grid.Row(), 30);
+    QStringList selected;
+    for (int row = grid.TopRow(); row < grid.RowCount(); ++row)
+        if (Shown(grid.CellRect(2, row).center()) == StringGrid::SelectedColor)
+            selected << grid.Cell(0, row);
+    EXPECT_EQ(selected, QStringList{QStringLiteral("30")});
 }
 
 TEST(FileDialog, KeepsItsSettingsBetweenUses)
