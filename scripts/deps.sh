@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, and any named as arguments, when
 # any is missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev
+packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev fonts-liberation2
           libgtest-dev libgmock-dev libbenchmark-dev util-linux "$@")
 missing=()
 for p in "${packages[@]}"; do

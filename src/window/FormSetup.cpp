@@ -4,6 +4,12 @@
 
 void SetupEditionForm(QMainWindow* window)
 {
+    // Arial's widths at 10 pixels: the widths of the form's controls hold their captions in it.
+    // A form gives a font's size in whole points only, so the window's font is set here, before
+    // the controls that take it.
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(10);
+    window->setFont(font);
     Ui::TForm1 ui;
     ui.setupUi(window);
 }
