@@ -5,6 +5,7 @@
 ScrollBar::ScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
 {
     setTracking(false);
+    setFocusPolicy(Qt::StrongFocus); // a tab stop: its arrow keys scroll as its arrows do
     connect(this, &QAbstractSlider::actionTriggered, this, &ScrollBar::Action);
     connect(this, &QAbstractSlider::sliderMoved, this, [this](int pos) { emit Scroll(ThumbTrack, pos); });
     connect(this, &QAbstractSlider::sliderReleased, this, [this] {

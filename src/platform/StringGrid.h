@@ -12,7 +12,7 @@
 class StringGrid : public QTableWidget {
     Q_OBJECT
     // The form's row count, the heading row included.
-    Q_PROPERTY(int rows READ RowCount WRITE SetRowCount)
+    Q_PROPERTY(int rows READ RowCount WRITE setRows)
     Q_PROPERTY(int fixedRows READ FixedRows WRITE setFixedRows)
     Q_PROPERTY(int fixedCols READ FixedCols WRITE setFixedCols)
     Q_PROPERTY(int defaultRowHeight READ DefaultRowHeight WRITE setDefaultRowHeight)
@@ -28,6 +28,7 @@ public:
     // Rows of the grid, the heading row included.
     int RowCount() const { return rowCount() + fixedRows_; }
     void SetRowCount(int n);
+    void setRows(int n) { SetRowCount(n); }
     int FixedRows() const { return fixedRows_; }
     // 0 or 1: the one heading row. The grid keeps its row count.
     void setFixedRows(int n);
