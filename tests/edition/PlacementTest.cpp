@@ -93,8 +93,8 @@ const Placement Table[] = {
     {"CustomItem12", "CustomItem6", "350ms",      nullptr, N, N, N, N, true, N, false, Font::Window, Both},
     {"CustomItem2",  "TeMenuBar1",  "Tools",      nullptr, N, N, N, N, true, N, false, Font::Window, Both},
     {"CustomItem13", "CustomItem2", "Firmware Upgrade...", nullptr, N, N, N, N, true, N, false, Font::Window, Both},
-    {"CustomItem14", "CustomItem2", nullptr,      nullptr, N, N, N, N, true, N, false, Font::Window, V21},
-    {"CustomItem14", "CustomItem2", nullptr,      nullptr, N, N, N, N, false, N, false, Font::Window, V104},
+    {"CustomItem14", "CustomItem2", "",           nullptr, N, N, N, N, true, N, false, Font::Window, V21}, // a line
+    {"CustomItem14", "CustomItem2", "",           nullptr, N, N, N, N, false, N, false, Font::Window, V104},
     {"CustomItem15", "CustomItem2", "Crypt Image", nullptr, N, N, N, N, false, N, false, Font::Window, Both},
     // СТАТУС.
     {"TeMemo3",   "TeTabSheet1", nullptr, nullptr, 9, 8, 825, 361, true, N, false, Font::Pane, Both},
