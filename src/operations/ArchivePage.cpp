@@ -1,6 +1,7 @@
 // The АРХИВ page: the archive grid and its three buttons.
 #include "ArchiveFile.h"
 #include "ArchiveJobs.h"
+#include "CommandGuard.h"
 #include "FormControl.h"
 #include "GridCells.h"
 #include "Net.h"
@@ -115,8 +116,7 @@ void TForm1::StopArchiveDownload()
 
 void TForm1::File_ButtCClick()
 {
-    const bool allowed = SeqState == 0 || InLast15(SeqState) || InDownload(SeqState) || InMonitor(SeqState);
-    if (!allowed || DeferIfBusy(&TForm1::File_ButtCClick))
+    if (!MayRun(CommandKind::RecordCount) || DeferIfBusy(&TForm1::File_ButtCClick))
         return;
     SendReadRegisters(PanelReg::RecordCount, 1, TeMemo1);
     PendingReq = Awaited::RecordCount;

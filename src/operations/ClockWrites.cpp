@@ -67,7 +67,7 @@ void SendClockFromPc()
 
 void TForm1::TimeSet_ButtClick()
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     if (DeferIfBusy(&TForm1::TimeSet_ButtClick))
         return;

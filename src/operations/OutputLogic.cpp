@@ -87,7 +87,7 @@ void TForm1::LogicClick(int radio)
 {
     const Logic& logic = Logics[radio];
     // A click raised by the page's own fill finds the group showing what the panel holds already.
-    if (ParamSync == 1 || LineTaken()) {
+    if (ParamSync == 1 || !MayRun(CommandKind::Setting)) {
         PutBack(*this, logic.group);
         return;
     }

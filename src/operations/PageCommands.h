@@ -1,26 +1,13 @@
 #pragma once
-// What the parameter pages' commands share: their job-state guards, the read that fills a page,
-// and how they find their controls in the form (FormControl).
+// What the parameter pages' commands share: the read that fills a page, the write of a list's
+// choice, and how they find their controls in the form (FormControl).
+#include "CommandGuard.h"
 #include "Data.h"
 #include "FormControl.h"
 #include "Jobs.h"
 #include "TForm1.h"
 
 class QComboBox;
-
-// No job runs, or the monitor does: a page command may go out between two monitor polls.
-inline bool PageCommandMayRun()
-{
-    return Data::SeqState == State::Idle ||
-           (Data::SeqState >= State::MonitorHeader && Data::SeqState <= State::MonitorRecord);
-}
-
-// The firmware download and the device search own the line: a request of a page would go into
-// the boot loader's stream or to whatever address is being polled.
-inline bool LineTaken()
-{
-    return Data::SeqState == State::Firmware || Data::SeqState == State::Search;
-}
 
 // Writes a list's choice (value, from the list's item) to reg, the reply awaited as `awaited`;
 // command is the list's handler, run again when the write has to wait for a job's reply. A

@@ -16,7 +16,7 @@ constexpr std::uint16_t LightOff = 3;
 
 void SendCommand(TForm1& form, TForm1::Command command, std::uint16_t reg, std::uint16_t value)
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     if (form.DeferIfBusy(command))
         return;

@@ -57,14 +57,14 @@ void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, s
 
 void TForm1::TeTabSheet3Show()
 {
-    if (LineTaken())
+    if (!MayRun(CommandKind::Page))
         return;
     ReadPageBlock(*this, &TForm1::TeTabSheet3Show, BlockRegisters, Awaited::ParamBlock);
 }
 
 void TForm1::QueryA_ButtClick()
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     ReadPageBlock(*this, &TForm1::QueryA_ButtClick, BlockRegisters, Awaited::ParamBlock);
 }

@@ -74,9 +74,9 @@ void SendSavedWrite(TForm1& form)
 void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
 {
     ScrollBar* bar = form.*row.bar;
-    // While a page read or another scroll write is awaited, and while the firmware download or the
-    // device search owns the line, nothing is written: the bar goes back at the end of the scroll.
-    const bool held = ParamSync == 1 || LineTaken();
+    // While a page read or another scroll write is awaited, and in a job that takes no settings,
+    // nothing is written: the bar goes back at the end of the scroll.
+    const bool held = ParamSync == 1 || !MayRun(CommandKind::Setting);
     switch (code) {
     case ScrollBar::ThumbTrack:
         if (!held)
@@ -112,7 +112,7 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
 void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
                  std::uint8_t awaited)
 {
-    if (!PageCommandMayRun() || (syncGuard && ParamSync == 1) || list->currentIndex() < 0) {
+    if (!MayRun(CommandKind::Page) || (syncGuard && ParamSync == 1) || list->currentIndex() < 0) {
         Shown::Restore(list);
         return;
     }
@@ -137,7 +137,7 @@ void TForm1::TeSComboBox8Change()
 
 void TForm1::AddrC_ButtClick()
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     if (DeferIfBusy(&TForm1::AddrC_ButtClick))
         return;
@@ -168,7 +168,7 @@ void TForm1::TeScrollBar4Scroll(int code, int pos)
 
 void TForm1::ScrollButtClick()
 {
-    if (LineTaken()) {
+    if (!MayRun(CommandKind::Setting)) {
         if (SavedBar)
             PutBack(*this, SavedBar);
         SavedBar = nullptr;

@@ -31,14 +31,14 @@ constexpr TForm1::Command RelayChanges[] = {&TForm1::CB_RL1Change, &TForm1::CB_R
 
 void TForm1::TeTabSheet5Show()
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     ReadPageBlock(*this, &TForm1::TeTabSheet5Show, BlockRegisters, Awaited::RelayBlock);
 }
 
 void TForm1::QueryB_ButtClick()
 {
-    if (!PageCommandMayRun())
+    if (!MayRun(CommandKind::Page))
         return;
     ReadPageBlock(*this, &TForm1::QueryB_ButtClick, BlockRegisters, Awaited::RelayBlock);
 }

@@ -128,27 +128,26 @@ TEST_F(ParamPageTest, ABlockNotFromThisPanelOrOfAnotherLengthChangesNothingAndSa
     }
 }
 
-TEST_F(ParamPageTest, WhichJobsLetTheReadOut)
+TEST_F(ParamPageTest, ShowingThePageReadsInTheJobsItsButtonReadsIn)
 {
     struct Case {
         std::uint8_t state;
-        bool showSends;   // showing the page
-        bool buttonSends; // its button
+        bool sends;
     };
     const Case cases[] = {
-        {State::Idle, true, true},       {State::MonitorPoll, true, true}, {State::ConfigRead, true, false},
-        {State::ArchiveBlock, true, false}, {State::Firmware, false, false}, {State::Search, false, false},
+        {State::Idle, true},          {State::MonitorPoll, true}, {State::ConfigRead, false},
+        {State::ArchiveBlock, false}, {State::Firmware, false},   {State::Search, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         SeqState = c.state; // no reply of the job awaited: a command goes out at once
         line->written.clear();
         ShowPage(form->TeTabSheet3);
-        EXPECT_EQ(Sent(), c.showSends ? 1u : 0u);
+        EXPECT_EQ(Sent(), c.sends ? 1u : 0u);
         form->Timer_Rx.SetEnabled(false);
         line->written.clear();
         form->QueryA_ButtClick();
-        EXPECT_EQ(Sent(), c.buttonSends ? 1u : 0u);
+        EXPECT_EQ(Sent(), c.sends ? 1u : 0u);
         form->Timer_Rx.SetEnabled(false);
         form->Timer_Programm.SetEnabled(false);
         SeqState = 0;
