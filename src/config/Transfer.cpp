@@ -31,6 +31,7 @@ constexpr int PageBytes = 192;
 constexpr int PageData = 3;             // the data's offset in a page read's reply
 constexpr int ProgressEnd = 203;
 constexpr int PageTimeoutMs = 500;
+constexpr int PaceMs = 5; // from a page's reply to the next page's request
 
 const QString ReadLine = QStringLiteral("   : чтение конфигурации пульта...");
 const QString WriteLine = QStringLiteral("   : запись конфигурации пульта...");
@@ -106,9 +107,7 @@ void StartPageJob(TForm1& form, std::uint8_t state, int progressEnd, const QStri
     form.TeProgressBar1->setRange(0, progressEnd);
     form.TeProgressBar1->SetPosition(1);
     form.TeProgressBar1->show();
-    SeqState = state;
-    form.Timer_Programm.SetInterval(5);
-    form.Timer_Programm.SetEnabled(true);
+    form.RunJob(state);
     form.TeMemo1->hide();
     ShowLine(form.TeMemo2, LogColors::Reply, line);
     form.TeMemo2->show();
@@ -171,14 +170,16 @@ void RegisterTransferJobs(TForm1& form)
     Jobs::Job read{.kind = ErrorKind::ConfigRead,
                    .timeoutKind = ErrorKind::ConfigRead,
                    .giveUp = {10, QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> "), {ReadLine, noAnswer}},
-                   .searchMayInterrupt = false};
+                   .searchMayInterrupt = false,
+                   .paceMs = PaceMs};
     read.steps = {{State::ConfigRead, Awaited::ConfigPage, true, SendPageRead}};
     Jobs::Register(std::move(read));
 
     Jobs::Job write{.kind = ErrorKind::ConfigWrite,
                     .timeoutKind = ErrorKind::ConfigWrite,
                     .giveUp = {10, QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> "), {WriteLine, noAnswer}},
-                    .searchMayInterrupt = false};
+                    .searchMayInterrupt = false,
+                    .paceMs = PaceMs};
     write.steps = {{State::ConfigWrite, Awaited::ConfigPageEcho, true, [] { SendConfigPage(StepIndex); }},
                    {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(PanelReg::ConfigClose, 0, Form1->TeMemo1); }}};
     Jobs::Register(std::move(write));

@@ -71,3 +71,9 @@ bool Jobs::Counted(std::uint8_t state)
     const Job* job = JobOf(state);
     return job && job->giveUp.limit > 0;
 }
+
+int Jobs::PaceOf(std::uint8_t state)
+{
+    const Job* job = JobOf(state);
+    return job ? job->paceMs : 0;
+}

@@ -90,6 +90,9 @@ struct Job {
     QString errorLine{};
     QString timeoutLine{};
     bool searchMayInterrupt = false; // a device search may end it half-way
+    // The interval from a step's reply to the next step's tick, set when the job starts and again
+    // when it resumes after the pause for a user command; 0: the interval is left as it stands.
+    int paceMs = 0;
     std::vector<Step> steps{};
     // Puts the owner's controls back to idle when the job ends, normally or early.
     std::function<void()> end{};
@@ -113,5 +116,7 @@ std::uint8_t AwaitedOf(std::uint8_t state);
 int ErrorKindOf(std::uint8_t state, bool timeout);
 // The job counts consecutive errors and gives up at its limit.
 bool Counted(std::uint8_t state);
+// The job's own interval between two steps (Job::paceMs); 0 when no job runs.
+int PaceOf(std::uint8_t state);
 
 } // namespace Jobs

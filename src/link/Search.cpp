@@ -42,9 +42,7 @@ void TForm1::CustomItem5Click()
     TeProgressBar1->SetPosition(DevAddr);
     TeProgressBar1->show();
     CustomItem5->setText(QStringLiteral("Stop"));
-    SeqState = State::Search;
-    Timer_Programm.SetInterval(5);
-    Timer_Programm.SetEnabled(true);
+    RunJob(State::Search);
 }
 
 void TForm1::SelectDelay(int index)
@@ -108,7 +106,8 @@ void TForm1::SearchNotFound()
 
 void TForm1::RegisterSearchJob()
 {
-    Jobs::Job job{.kind = ErrorKind::Search, .timeoutKind = ErrorKind::Search, .searchMayInterrupt = true};
+    // Each poll waits for its time-out (the search delay): the next address follows at once.
+    Jobs::Job job{.kind = ErrorKind::Search, .timeoutKind = ErrorKind::Search, .searchMayInterrupt = true, .paceMs = 5};
     job.steps = {{State::Search, Awaited::SearchPoll, true, [this] { SearchPoll(); }}};
     // Ended early (a port that cannot be used, the window closed): the address in use before.
     job.end = [this] { SearchStopped(addrBeforeSearch_); };

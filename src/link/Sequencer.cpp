@@ -3,8 +3,14 @@
 #include "TForm1.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Data;
+
+namespace {
+// The pause of a job after a user command has gone out between two of its steps.
+constexpr int PauseMs = 500;
+} // namespace
 
 void TForm1::Timer_ProgrammTimer()
 {
@@ -14,6 +20,9 @@ void TForm1::Timer_ProgrammTimer()
     const Jobs::Step* step = Jobs::StepOf(SeqState);
     if (!step)
         return; // no job (any more): a user command's awaited reply stays awaited
+    // The pause for a user command is over: the job goes on at its own pace.
+    if (std::exchange(pausedForCommand_, false) && Jobs::PaceOf(SeqState) > 0)
+        Timer_Programm.SetInterval(Jobs::PaceOf(SeqState));
     ticking_ = true;
     const std::uint8_t state = SeqState;
     const std::uint8_t awaited = step->awaited;
@@ -21,6 +30,14 @@ void TForm1::Timer_ProgrammTimer()
     if (SeqState == state && !portFailurePending_)
         PendingReq = awaited; // unless sending ended the job
     ticking_ = false;
+}
+
+void TForm1::RunJob(std::uint8_t state)
+{
+    SeqState = state;
+    pausedForCommand_ = false;
+    Timer_Programm.SetInterval(Jobs::PaceOf(state));
+    Timer_Programm.SetEnabled(true);
 }
 
 bool TForm1::ReplyAwaited() const
@@ -45,7 +62,10 @@ std::uint8_t TForm1::DeferIfBusy(Command handler)
     }
     Timer_Wait.SetEnabled(false);
     Deferred = parked_.empty() ? 0 : 1;
-    Timer_Programm.SetInterval(500);
+    if (SeqState != 0) {
+        Timer_Programm.SetInterval(PauseMs);
+        pausedForCommand_ = true;
+    }
     return 0;
 }
 

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int RecordsPerBlock = 20;
 constexpr int Last15Rows = 15;
+constexpr int PaceMs = 5; // from a reply to the next request
 
 const QString ArchiveTitle = QStringLiteral("ЧТЕНИЕ АРХИВА : ОШИБКИ -> ");
 const QStringList ArchiveGiveUp = {ReadingArchiveLine, QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.")};
@@ -209,7 +210,8 @@ void RegisterArchiveJobs(TForm1& form)
     Jobs::Job last15{.kind = ErrorKind::Last15,
                      .timeoutKind = ErrorKind::Last15,
                      .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
-                     .searchMayInterrupt = true};
+                     .searchMayInterrupt = true,
+                     .paceMs = PaceMs};
     last15.steps = {
         {State::Last15Count, Awaited::Last15Count, true, [log] { SendReadRegisters(PanelReg::RecordCount, 1, log); }},
         {State::Last15Pointers, Awaited::Last15Pointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
@@ -227,7 +229,8 @@ void RegisterArchiveJobs(TForm1& form)
     Jobs::Job download{.kind = ErrorKind::Archive,
                        .timeoutKind = ErrorKind::Archive,
                        .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
-                       .searchMayInterrupt = true};
+                       .searchMayInterrupt = true,
+                       .paceMs = PaceMs};
     // Each block closes the port after its reply and opens it again for the next, so that the port
     // is free between two blocks.
     download.steps = {

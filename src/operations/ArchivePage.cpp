@@ -31,9 +31,7 @@ void ShowJobPane(TForm1& form)
 void StartJob(TForm1& form, std::uint8_t state, QPushButton* own, int progressMax)
 {
     ErrCount = 0;
-    SeqState = state;
-    form.Timer_Programm.SetInterval(5);
-    form.Timer_Programm.SetEnabled(true);
+    form.RunJob(state);
     ShowJobPane(form);
     for (QPushButton* button : {form.File_ButtA, form.File_ButtB, form.File_ButtC})
         button->setEnabled(button == own);

@@ -94,9 +94,7 @@ void TForm1::StartMonitor()
     if (SeqState != 0 || DeferIfBusy(&TForm1::StartMonitor))
         return;
     TeButton2->setText(StopCaption);
-    SeqState = State::MonitorHeader;
-    Timer_Programm.SetInterval(StartMs);
-    Timer_Programm.SetEnabled(true);
+    RunJob(State::MonitorHeader);
 }
 
 void TForm1::StopMonitor()
@@ -180,11 +178,13 @@ void RegisterMonitorJob(TForm1& form)
 
     LogPane* log = form.TeMemo1;
     // Errors are shown, never counted: the monitor goes on until it is stopped.
+    // Its header and head pointer come at its own pace; the polls set their own intervals.
     Jobs::Job monitor{.kind = ErrorKind::MonitorCrc,
                       .timeoutKind = ErrorKind::MonitorTimeout,
                       .errorLine = QStringLiteral("   : CRC ERROR."),
                       .timeoutLine = QStringLiteral("   : TIME OUT."),
-                      .searchMayInterrupt = true};
+                      .searchMayInterrupt = true,
+                      .paceMs = StartMs};
     monitor.steps = {
         {State::MonitorHeader, Awaited::MonitorHeader, false, [log] { SendReadRegisters(0, HeaderRegisters, log); }},
         {State::MonitorHead, Awaited::MonitorHead, false, [log] { SendReadRegisters(Ring::PointerRegister, 1, log); }},

@@ -126,6 +126,8 @@ public:
 
     // Sequencer and busy guard (src/link/Sequencer.cpp).
     void Timer_ProgrammTimer();
+    // Starts the job whose first step is `state`: its first tick comes at the job's own pace.
+    void RunJob(std::uint8_t state);
     std::uint8_t DeferIfBusy(Command handler);
     bool ReplyAwaited() const;
 
@@ -388,6 +390,7 @@ private:
 
     std::deque<Command> parked_;
     Command rerunning_ = nullptr;
+    bool pausedForCommand_ = false; // the job's next tick comes after the pause for a command
     bool portFailurePending_ = false;
     bool inReplyCycle_ = false;
     bool ticking_ = false;
