@@ -135,6 +135,6 @@ void TForm1::AfterPortFailure()
     RxCount = 0;
     if (SeqState != 0)
         EndJob();
-    if (!parked_.empty())
+    if (!parked_.Empty())
         Timer_Wait.SetEnabled(true);
 }

@@ -153,7 +153,7 @@ void TForm1::ClosingSteps()
     RxCount = 0;
     PendingReq = 0;
     ParamSync = 0;
-    if (!parked_.empty()) {
+    if (!parked_.Empty()) {
         Deferred = 0;
         Timer_Wait.SetEnabled(true);
     } else if (SeqState != 0) {

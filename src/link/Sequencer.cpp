@@ -2,7 +2,6 @@
 #include "Jobs.h"
 #include "TForm1.h"
 
-#include <algorithm>
 #include <utility>
 
 using namespace Data;
@@ -46,22 +45,32 @@ bool TForm1::ReplyAwaited() const
     return Timer_Rx.Enabled() || portFailurePending_;
 }
 
-std::uint8_t TForm1::DeferIfBusy(Command handler)
+std::uint8_t TForm1::DeferIfBusy(Command handler, CommandTarget target)
 {
-    if (SeqState != 0) {
+    return DeferIfBusy([this, handler] { (this->*handler)(); }, target);
+}
+
+std::uint8_t TForm1::DeferIfBusy(std::function<void()> again, CommandTarget target)
+{
+    const bool ownTurn = running_ && running_->target == target;
+    if (SeqState != 0)
         Timer_Programm.SetEnabled(false);
-        if (ReplyAwaited()) {
-            // Commands wait in the order they came; one that waits already keeps its place.
-            if (handler == rerunning_)
-                parked_.push_front(handler);
-            else if (std::find(parked_.begin(), parked_.end(), handler) == parked_.end())
-                parked_.push_back(handler);
-            Deferred = 1;
-            return 1;
-        }
+    const bool jobReplyAwaited = SeqState != 0 && ReplyAwaited();
+    if (ownTurn && jobReplyAwaited) {
+        parked_.KeepFirst(*running_); // another request went out meanwhile: still next
+        Deferred = 1;
+        return 1;
+    }
+    // Commands go in the order they came: one that finds others waiting waits behind them.
+    if (!ownTurn && (jobReplyAwaited || !parked_.Empty())) {
+        parked_.Park({target, std::move(again)});
+        if (!ReplyAwaited())
+            Timer_Wait.SetEnabled(true); // no reply cycle will start the waiting ones
+        Deferred = 1;
+        return 1;
     }
     Timer_Wait.SetEnabled(false);
-    Deferred = parked_.empty() ? 0 : 1;
+    Deferred = parked_.Empty() ? 0 : 1;
     if (SeqState != 0) {
         Timer_Programm.SetInterval(PauseMs);
         pausedForCommand_ = true;
@@ -69,22 +78,21 @@ std::uint8_t TForm1::DeferIfBusy(Command handler)
     return 0;
 }
 
-// Timer_Wait: runs the oldest parked command once.
+// Timer_Wait: runs the first parked command once.
 void TForm1::RunParked()
 {
-    if (rerunning_ || inReplyCycle_)
+    if (running_ || inReplyCycle_)
         return; // a modal loop inside the engine: the command runs once that has ended
     Timer_Wait.SetEnabled(false);
-    if (parked_.empty())
+    running_ = parked_.TakeFirst();
+    if (!running_)
         return;
-    rerunning_ = parked_.front();
-    parked_.pop_front();
-    (this->*rerunning_)();
-    rerunning_ = nullptr;
+    running_->run();
+    running_.reset();
     if (ReplyAwaited())
         return; // its reply cycle (or the failure handling) carries on from here
     // The command sent nothing: the next parked one runs, or the job resumes.
-    if (!parked_.empty())
+    if (!parked_.Empty())
         Timer_Wait.SetEnabled(true);
     else if (SeqState != 0)
         Timer_Programm.SetEnabled(true);

@@ -59,7 +59,7 @@ void TForm1::File_ButtBClick()
 
 void TForm1::StartLast15()
 {
-    if (ArchLast15 || SeqState != 0 || DeferIfBusy(&TForm1::StartLast15))
+    if (ArchLast15 || SeqState != 0 || DeferIfBusy(&TForm1::StartLast15, CommandTarget::TheJob()))
         return;
     ArchLast15 = 1;
     for (int row = 1; row < FileGrid->RowCount(); ++row)
@@ -71,7 +71,7 @@ void TForm1::StartLast15()
 void TForm1::StopLast15()
 {
     // A stop that comes after the job has ended has nothing left to stop.
-    if (!ArchLast15 || !InLast15(SeqState) || DeferIfBusy(&TForm1::StopLast15))
+    if (!ArchLast15 || !InLast15(SeqState) || DeferIfBusy(&TForm1::StopLast15, CommandTarget::TheJob()))
         return;
     EndJob({StoppedLine});
 }
@@ -86,7 +86,7 @@ void TForm1::File_ButtAClick()
 
 void TForm1::StartArchiveDownload()
 {
-    if (ArchToFile || SeqState != 0 || DeferIfBusy(&TForm1::StartArchiveDownload))
+    if (ArchToFile || SeqState != 0 || DeferIfBusy(&TForm1::StartArchiveDownload, CommandTarget::TheJob()))
         return;
     SaveDialog.FileName = DefaultArchiveFileName(QDate::currentDate());
     SaveDialog.Filter = QStringLiteral("txt файлы|*.txt");
@@ -107,14 +107,15 @@ void TForm1::StartArchiveDownload()
 
 void TForm1::StopArchiveDownload()
 {
-    if (!ArchToFile || !InDownload(SeqState) || DeferIfBusy(&TForm1::StopArchiveDownload))
+    if (!ArchToFile || !InDownload(SeqState) || DeferIfBusy(&TForm1::StopArchiveDownload, CommandTarget::TheJob()))
         return;
     EndJob(ClosedArchiveFile({StoppedLine}));
 }
 
 void TForm1::File_ButtCClick()
 {
-    if (!MayRun(CommandKind::RecordCount) || DeferIfBusy(&TForm1::File_ButtCClick))
+    if (!MayRun(CommandKind::RecordCount) ||
+        DeferIfBusy(&TForm1::File_ButtCClick, CommandTarget::Reading(PanelReg::RecordCount, 1)))
         return;
     SendReadRegisters(PanelReg::RecordCount, 1, TeMemo1);
     PendingReq = Awaited::RecordCount;

@@ -12,6 +12,9 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 using namespace Data;
 
@@ -19,6 +22,18 @@ namespace {
 
 constexpr int FirstYear = 14; // the year list's first item, 2014
 constexpr int ClockTimeoutMs = 2000;
+constexpr std::uint16_t ClockRegisters = 6; // hour to year
+
+// The six clock lists with the register each one writes.
+std::array<std::pair<QComboBox*, std::uint16_t>, ClockRegisters> ClockLists(const TForm1& form)
+{
+    return {{{form.TeSComboBox5, PanelReg::Hour},
+             {form.TeSComboBox6, PanelReg::Minute},
+             {form.TeSComboBox7, PanelReg::Second},
+             {form.TeSComboBox2, PanelReg::Day},
+             {form.TeSComboBox3, PanelReg::Month},
+             {form.TeSComboBox4, PanelReg::Year}}};
+}
 
 void WriteField(TForm1& form, QComboBox* list, TForm1::Command command, std::uint16_t reg, int firstValue)
 {
@@ -69,13 +84,20 @@ void TForm1::TimeSet_ButtClick()
 {
     if (!MayRun(CommandKind::Page))
         return;
-    if (DeferIfBusy(&TForm1::TimeSet_ButtClick))
+    if (DeferIfBusy(&TForm1::TimeSet_ButtClick, CommandTarget::Writing(PanelReg::Hour, ClockRegisters)))
         return;
+    // A field whose own write waits to go after this one keeps showing the value it will be given.
+    std::vector<std::pair<QComboBox*, int>> waiting;
+    for (const auto& [list, reg] : ClockLists(*this))
+        if (WriteParked(reg))
+            waiting.emplace_back(list, list->currentIndex());
     ParamSync = 1; // the lists that the sender sets to the time sent write nothing back
     SendClockFromPc();
     PendingReq = Awaited::WriteOk;
-    for (QComboBox* list : {TeSComboBox2, TeSComboBox3, TeSComboBox4, TeSComboBox5, TeSComboBox6, TeSComboBox7})
-        Shown::Keep(list);
+    for (const auto& field : ClockLists(*this))
+        Shown::Keep(field.first);
+    for (const auto& [list, item] : waiting)
+        list->setCurrentIndex(item);
 }
 
 void TForm1::TeSComboBox2Change()

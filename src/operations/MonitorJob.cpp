@@ -91,7 +91,7 @@ void TForm1::TeButton2Click()
 
 void TForm1::StartMonitor()
 {
-    if (SeqState != 0 || DeferIfBusy(&TForm1::StartMonitor))
+    if (SeqState != 0 || DeferIfBusy(&TForm1::StartMonitor, CommandTarget::TheJob()))
         return;
     TeButton2->setText(StopCaption);
     RunJob(State::MonitorHeader);
@@ -105,7 +105,7 @@ void TForm1::StopMonitor()
             TeButton2->setText(StartCaption);
         return;
     }
-    if (DeferIfBusy(&TForm1::StopMonitor))
+    if (DeferIfBusy(&TForm1::StopMonitor, CommandTarget::TheJob()))
         return;
     EndJob();
 }

@@ -40,7 +40,8 @@ constexpr TForm1::Command LogicClicks[] = {
     &TForm1::FR_5_RButtonClick, &TForm1::AL_1_RButtonClick, &TForm1::AL_2_RButtonClick, &TForm1::AL_3_RButtonClick,
     &TForm1::AL_4_RButtonClick, &TForm1::AL_5_RButtonClick};
 
-constexpr const char* Held = "kzulShown"; // a group's radio that the panel holds, -1 for none
+constexpr const char* Held = "kzulShown";    // a group's radio that the panel holds, -1 for none
+constexpr const char* Chosen = "kzulChosen"; // a group's radio whose write waits among the parked commands
 
 // Checks the radio of group whose value is `value` (a click is raised, as by the user); a value
 // that no radio stands for leaves the group with none checked.
@@ -62,11 +63,13 @@ void ShowGroup(TForm1& form, int group, int value)
     buttons->setExclusive(true);
 }
 
-// A click that is not written: the group shows what the panel holds again, raising no click.
+// A click that is not written: the group shows again the radio whose write waits, or else what the
+// panel holds, raising no click.
 void PutBack(TForm1& form, int group)
 {
     QButtonGroup* buttons = form.LogicGroups[static_cast<std::size_t>(group)];
-    const int held = buttons->property(Held).toInt();
+    const bool waiting = form.WriteParked(GroupRegisters[group]);
+    const int held = buttons->property(waiting ? Chosen : Held).toInt();
     buttons->setExclusive(false);
     for (QAbstractButton* button : buttons->buttons()) {
         const QSignalBlocker blocker(button);
@@ -86,16 +89,20 @@ void ShowOutputLogic(TForm1& form)
 void TForm1::LogicClick(int radio)
 {
     const Logic& logic = Logics[radio];
+    QButtonGroup* group = LogicGroups[static_cast<std::size_t>(logic.group)];
     // A click raised by the page's own fill finds the group showing what the panel holds already.
-    if (ParamSync == 1 || !MayRun(CommandKind::Setting)) {
+    // A click in a group whose earlier click still waits to be written takes its place.
+    if ((ParamSync == 1 && !WriteParked(logic.reg)) || !MayRun(CommandKind::Setting)) {
         PutBack(*this, logic.group);
         return;
     }
-    if (DeferIfBusy(LogicClicks[radio]))
+    if (DeferIfBusy(LogicClicks[radio], CommandTarget::Writing(logic.reg))) {
+        group->setProperty(Chosen, radio);
         return;
+    }
     SendWriteRegister(logic.reg, logic.value, TeMemo1);
     PendingReq = Awaited::WriteOk;
-    LogicGroups[static_cast<std::size_t>(logic.group)]->setProperty(Held, radio);
+    group->setProperty(Held, radio);
 }
 
 void SetUpOutputLogic(TForm1& form)

@@ -13,7 +13,8 @@ class QComboBox;
 // command is the list's handler, run again when the write has to wait for a job's reply. A
 // choice that cannot be written now (a job that allows no page command, a page read or scroll
 // write awaited when syncGuard is set, typed text that names no item) puts the list back to
-// what it showed before.
+// what it showed before. A choice made while an earlier one of the list waits to be written
+// takes its place, also while a read or scroll write is awaited.
 void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
                  std::uint8_t awaited);
 

@@ -18,7 +18,7 @@ void SendCommand(TForm1& form, TForm1::Command command, std::uint16_t reg, std::
 {
     if (!MayRun(CommandKind::Page))
         return;
-    if (form.DeferIfBusy(command))
+    if (form.DeferIfBusy(command, CommandTarget::Writing(reg)))
         return;
     SendWriteRegister(reg, value, form.TeMemo1);
     PendingReq = Awaited::WriteOk;

@@ -48,7 +48,7 @@ int SecondsOfDay(int hour, int minute, int second)
 
 void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, std::uint8_t awaited)
 {
-    if (form.DeferIfBusy(command))
+    if (form.DeferIfBusy(command, CommandTarget::Reading(0, count)))
         return;
     ParamSync = 1;
     SendReadRegisters(0, count, form.TeMemo1);

@@ -75,8 +75,9 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
 {
     ScrollBar* bar = form.*row.bar;
     // While a page read or another scroll write is awaited, and in a job that takes no settings,
-    // nothing is written: the bar goes back at the end of the scroll.
-    const bool held = ParamSync == 1 || !MayRun(CommandKind::Setting);
+    // nothing is written: the bar goes back at the end of the scroll. A bar whose earlier write
+    // still waits takes the new position in its place.
+    const bool held = (ParamSync == 1 && !form.WriteParked(row.reg)) || !MayRun(CommandKind::Setting);
     switch (code) {
     case ScrollBar::ThumbTrack:
         if (!held)
@@ -95,15 +96,21 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
         PutBack(form, bar);
         return;
     }
-    // SavedWrite holds one write: a write of another bar that still waits there is dropped, and
-    // its bar goes back.
-    if (form.SavedBar && form.SavedBar != bar)
-        PutBack(form, form.SavedBar);
-    SavedWrite = {row.reg, row.value(pos), row.echo};
+    const SavedWriteRecord write{row.reg, row.value(pos), row.echo};
+    SavedWrite = write;
     form.SavedBar = bar;
     form.SavedPos = pos;
-    if (form.DeferIfBusy(&TForm1::ScrollButtClick))
+    // Each bar's write waits on its own: the hidden button sends it when its turn comes.
+    const auto sendLater = [&form, write, bar, pos] {
+        SavedWrite = write;
+        form.SavedBar = bar;
+        form.SavedPos = pos;
+        form.ScrollButtClick();
+    };
+    if (form.DeferIfBusy(sendLater, CommandTarget::Writing(row.reg))) {
+        Shown::Choose(bar, pos, row.reg);
         return;
+    }
     SendSavedWrite(form);
 }
 
@@ -112,12 +119,15 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
 void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
                  std::uint8_t awaited)
 {
-    if (!MayRun(CommandKind::Page) || (syncGuard && ParamSync == 1) || list->currentIndex() < 0) {
+    if (!MayRun(CommandKind::Page) || (syncGuard && ParamSync == 1 && !form.WriteParked(reg)) ||
+        list->currentIndex() < 0) {
         Shown::Restore(list);
         return;
     }
-    if (form.DeferIfBusy(command))
+    if (form.DeferIfBusy(command, CommandTarget::Writing(reg))) {
+        Shown::Choose(list, reg);
         return;
+    }
     SendWriteRegister(reg, static_cast<std::uint16_t>(value), form.TeMemo1);
     PendingReq = awaited;
     Shown::Keep(list);
@@ -139,7 +149,7 @@ void TForm1::AddrC_ButtClick()
 {
     if (!MayRun(CommandKind::Page))
         return;
-    if (DeferIfBusy(&TForm1::AddrC_ButtClick))
+    if (DeferIfBusy(&TForm1::AddrC_ButtClick, CommandTarget::Writing(PanelReg::Address)))
         return;
     DevAddr = static_cast<std::uint8_t>(TeSpinEdit1->Value() & 0xFF); // the panel's present address
     SendWriteRegister(PanelReg::Address, static_cast<std::uint16_t>(TeSpinEdit2->Value() & 0xFF), TeMemo1);
@@ -174,7 +184,7 @@ void TForm1::ScrollButtClick()
         SavedBar = nullptr;
         return;
     }
-    if (DeferIfBusy(&TForm1::ScrollButtClick))
+    if (DeferIfBusy(&TForm1::ScrollButtClick, CommandTarget::Writing(SavedWrite.Register)))
         return;
     SendSavedWrite(*this);
 }

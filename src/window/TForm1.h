@@ -5,6 +5,7 @@
 #include "PanelRegisters.h"
 #include "FileDialog.h"
 #include "LogPane.h"
+#include "ParkedCommands.h"
 #include "ProgressBar.h"
 #include "ScrollBar.h"
 #include "SpinEdit.h"
@@ -16,9 +17,9 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DropDownList;
@@ -128,8 +129,13 @@ public:
     void Timer_ProgrammTimer();
     // Starts the job whose first step is `state`: its first tick comes at the job's own pace.
     void RunJob(std::uint8_t state);
-    std::uint8_t DeferIfBusy(Command handler);
+    // The busy guard: 1 when the command has been parked (its caller sends nothing), to run again
+    // from its beginning after the awaited reply; target says what it acts on.
+    std::uint8_t DeferIfBusy(Command handler, CommandTarget target);
+    std::uint8_t DeferIfBusy(std::function<void()> again, CommandTarget target);
     bool ReplyAwaited() const;
+    // A write of reg waits among the parked commands.
+    bool WriteParked(std::uint16_t reg) const { return parked_.Writes(reg); }
 
     // СТАТУС page: the monitor (src/operations/MonitorJob.cpp).
     QPlainTextEdit* TeMemo3 = nullptr;
@@ -388,9 +394,9 @@ private:
     void RouteFailure(bool timeout);
     void RegisterSearchJob();
 
-    std::deque<Command> parked_;
-    Command rerunning_ = nullptr;
-    bool pausedForCommand_ = false; // the job's next tick comes after the pause for a command
+    ParkedCommands parked_;
+    std::optional<ParkedCommand> running_; // the parked command whose turn it is
+    bool pausedForCommand_ = false;        // the job's next tick comes after the pause for a command
     bool portFailurePending_ = false;
     bool inReplyCycle_ = false;
     bool ticking_ = false;

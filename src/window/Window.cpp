@@ -78,7 +78,7 @@ void TForm1::closeEvent(QCloseEvent* event)
     else if (SeqState != 0)
         EndJob();
     CloseArchiveFile();
-    parked_.clear();
+    parked_.Clear();
     for (Timer* timer : {&Timer_Rx, &Timer_Programm, &Timer_Wait, &TimerX1, &PortFailTimer})
         timer->SetEnabled(false);
     ComPort1.Close();

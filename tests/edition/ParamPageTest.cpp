@@ -149,6 +149,26 @@ TEST_F(EditionParamTest, TheRadiosWriteTheirRegisterInBothEditions)
     EXPECT_EQ(regs[13], 1);
 }
 
+TEST_F(EditionParamTest, AParkedReadGoesAfterARadioClickedAfterIt)
+{
+    ReadPage();
+    // The monitor polls; its poll's reply is awaited.
+    Dispatch::Register(0x03, Awaited::MonitorPoll, [] {});
+    SeqState = State::MonitorPoll;
+    form->Timer_Programm.SetEnabled(true);
+    Advance(5);
+    ASSERT_TRUE(form->Timer_Rx.Enabled());
+    line->written.clear();
+    form->TePageControl1->setCurrentIndex(0);
+    ShowPage(form->TeTabSheet3);
+    Click(form->LogicRadios[3]); // FR_4: ПОЖАР mode 1
+    Settle();
+    EXPECT_EQ(Writes(), (std::vector<std::pair<int, int>>{{13, 1}}));
+    ASSERT_GE(line->written.size(), 2u);
+    EXPECT_EQ(line->written[1], Read24) << "the read after the write, so that its fill shows what was written";
+    EXPECT_TRUE(form->LogicRadios[3]->isChecked());
+}
+
 TEST_F(EditionParamTest, Only24RegistersAreReadInEdition104)
 {
     // Every page shown in turn: edition 1.04 reads only the parameter block, edition 2.1 also the

@@ -131,25 +131,29 @@ TEST_F(ParamWritesTest, NothingGoesOutWhileTheFirmwareDownloadOrTheSearchOwnsThe
     }
 }
 
-TEST_F(ParamWritesTest, AReleaseDuringTheArchiveDownloadWaitsForTheBlockAndTheLatestOneGoes)
+TEST_F(ParamWritesTest, ReleasesDuringTheArchiveDownloadWaitForTheBlockAndEachBarsLatestGoes)
 {
     ArchReg = ArchiveFirst;
     RunJobStep(State::ArchiveBlock, Awaited::ArchiveBlock);
     const std::int64_t start = clock.NowMs();
     Drag(form->TeScrollBar1, {50});
-    Drag(form->TeScrollBar3, {2}); // replaces the contrast waiting in SavedWrite
+    Drag(form->TeScrollBar3, {2});
+    Drag(form->TeScrollBar1, {60}); // replaces the contrast still waiting, and goes after the trim
     EXPECT_EQ(Sent(), 1u);
-    EXPECT_EQ(form->TeScrollBar1->value(), 35); // its write is dropped: back to what the panel holds
-    EXPECT_EQ(form->TeGroupBox10->title(), QStringLiteral("  КОНТРАСТ ЖКИ =  35  "));
+    EXPECT_EQ(form->TeScrollBar1->value(), 60);
 
     ASSERT_TRUE(clock.AdvanceUntil([this] { return Sent() == 2; }, 1000));
     EXPECT_EQ(clock.NowMs() - start, 10 + 5 + 20); // the block's reply, end of frame, Timer_Wait
     EXPECT_EQ(WriteOf(LastSent()), std::make_pair(18, 0x7081));
     ASSERT_TRUE(clock.AdvanceUntil([this] { return Sent() == 3; }, 1000));
-    EXPECT_EQ(LastSent()[1], 0x03); // the download goes on, 500 ms after the write's echo
-    EXPECT_EQ(clock.NowMs() - start, 35 + 10 + 5 + 500);
-    EXPECT_EQ(Writes().size(), 1u);
+    EXPECT_EQ(clock.NowMs() - start, 2 * (10 + 5 + 20));
+    EXPECT_EQ(WriteOf(LastSent()), std::make_pair(17, 0xA93C));
+    ASSERT_TRUE(clock.AdvanceUntil([this] { return Sent() == 4; }, 1000));
+    EXPECT_EQ(LastSent()[1], 0x03); // the download goes on, 500 ms after the last write's echo
+    EXPECT_EQ(clock.NowMs() - start, 70 + 10 + 5 + 500);
+    EXPECT_EQ(Writes().size(), 2u);
     EXPECT_EQ(form->Label1->text(), QStringLiteral("CLOCK TRIM +2"));
+    EXPECT_EQ(form->TeGroupBox10->title(), QStringLiteral("  КОНТРАСТ ЖКИ =  60  "));
 }
 
 TEST_F(ParamWritesTest, SpeedListsAndTheAddress)

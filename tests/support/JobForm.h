@@ -12,7 +12,7 @@ public:
     void QueryParams()
     {
         ++queryRuns;
-        if (DeferIfBusy(static_cast<Command>(&JobForm::QueryParams)))
+        if (DeferIfBusy(static_cast<Command>(&JobForm::QueryParams), CommandTarget::Reading(0, 24)))
             return;
         SendReadRegisters(0, 24, TeMemo1);
         Data::PendingReq = 3;
@@ -23,7 +23,7 @@ public:
         ++writeRuns;
         if (holdWrites)
             return;
-        if (DeferIfBusy(static_cast<Command>(&JobForm::WriteRelay)))
+        if (DeferIfBusy(static_cast<Command>(&JobForm::WriteRelay), CommandTarget::Writing(20)))
             return;
         SendWriteRegister(20, 1, TeMemo1);
         Data::PendingReq = 29;
