@@ -128,6 +128,7 @@ void OpenEventBox(TForm1& form)
             present = static_cast<int>(k);
     }
     form.EventBox->SetItemIndex(present);
+    NameAfterHeading(form.EventBox, form.AutoGrid, AutoCol);
     const QRect cell = form.AutoGrid->CellRect(AutoCol, AutoRow + 1);
     const QPoint at = form.AutoGrid->viewport()->mapTo(form.EventBox->parentWidget(), cell.topLeft());
     form.EventBox->setGeometry(at.x(), at.y(), form.AutoGrid->ColWidth(EventCol), form.EventBox->height());

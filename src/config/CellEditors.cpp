@@ -63,8 +63,10 @@ void TForm1::NodesGridDblClick()
     const NodeRecord& node = Nodes[CurNode];
     const QRect cell = CellOnPage(NodesGrid, CfgCol, CurNode + 1, TeTabSheet12);
     if (CfgCol == 2) {
+        NameAfterHeading(NameEdit, NodesGrid, 2);
         OpenNameEdit(*this, cell, NodesGrid->ColWidth(2), NodesGrid->DefaultRowHeight(), NameWidth, node.Name, 1);
     } else if (CfgCol == 3) {
+        NameAfterHeading(AddrEdit, NodesGrid, 3);
         const int width = NodesGrid->ColWidth(3) + SpinButtonWidth + SpinBorderWidth + 1;
         AddrEdit->setGeometry(cell.right() + 1 - width, cell.top() - 1, width, NodesGrid->DefaultRowHeight() + 2);
         AddrEditKind = 0;
@@ -110,6 +112,7 @@ void TForm1::EditZoneCell(int col)
     const int rowHeight = ZoneGrid->DefaultRowHeight();
     switch (col) {
     case 1:
+        NameAfterHeading(NameEdit, ZoneGrid, 1);
         OpenNameEdit(*this, cell, ZoneGrid->ColWidth(1), rowHeight, NameWidth, zone.Name, 3);
         break;
     case 2: {
@@ -128,6 +131,7 @@ void TForm1::EditZoneCell(int col)
         ShowGroupGrid();
         break;
     case 4: {
+        NameAfterHeading(AddrEdit, ZoneGrid, 4);
         const int width = ZoneGrid->ColWidth(4) + SpinButtonWidth + SpinBorderWidth + 1;
         AddrEdit->setGeometry(cell.right() + 1 - width, cell.top() - 1, width, rowHeight + 2);
         AddrEditKind = 0;

@@ -33,6 +33,11 @@ QRect CellOnPage(const StringGrid* grid, int col, int row, const QWidget* page)
     return {grid->viewport()->mapTo(page, cell.topLeft()), cell.size()};
 }
 
+void NameAfterHeading(QWidget* editor, const StringGrid* grid, int col)
+{
+    editor->setAccessibleName(grid->Cell(col, 0));
+}
+
 void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align, const QColor& color, bool bold)
 {
     QFont font = p.font();

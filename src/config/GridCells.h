@@ -1,7 +1,8 @@
 #pragma once
 // Cells of the configuration grids beyond their text: the user-set mark that a conditional zone
 // number carries beside its text (it travels with the text wherever a cell is written), the
-// repaint of one cell, and the cell's rectangle on the page that an editor is laid over.
+// repaint of one cell, and the cell's rectangle on the page that an editor is laid over and the
+// editor's name there.
 #include "StringGrid.h"
 
 #include <QString>
@@ -15,6 +16,9 @@ bool CellMarked(const StringGrid* grid, int col, int row);
 void RewriteCell(StringGrid* grid, int col, int row);
 // The cell's rectangle in the coordinates of page, an ancestor of the grid.
 QRect CellOnPage(const StringGrid* grid, int col, int row, const QWidget* page);
+// Names an editor laid over a cell of the column after the column's heading, which tells the user
+// what the cell holds.
+void NameAfterHeading(QWidget* editor, const StringGrid* grid, int col);
 
 // One line of text, vertically centred, with a transparent background, in the cell rectangle
 // narrowed by 2 pixels at its right edge.

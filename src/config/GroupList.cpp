@@ -83,6 +83,7 @@ void TForm1::EditGroupName()
         return;
     const QRect cell = CellOnPage(GroupGrid, 1, row, TeTabSheet12);
     GroupRow = row;
+    NameAfterHeading(NameEdit, GroupGrid, 1);
     OpenNameEdit(*this, cell, GroupGrid->ColWidth(1), GroupGrid->DefaultRowHeight(), GroupNameWidth,
                  GroupNames[static_cast<std::size_t>(row - 2)], 5);
 }

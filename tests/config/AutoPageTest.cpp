@@ -65,12 +65,14 @@ TEST_F(AutoPageTest, ARuleIsMadeByPickingBothZonesAndChoosingEventAndCommand)
     const QRect cell = form->AutoGrid->CellRect(3, 1);
     EXPECT_EQ(form->EventBox->pos(), form->AutoGrid->viewport()->mapTo(form->EventBox->parentWidget(), cell.topLeft()));
     EXPECT_EQ(form->EventBox->width(), 130);
+    EXPECT_EQ(form->EventBox->accessibleName(), QStringLiteral("СОБЫТИЕ")) << "named by its column's heading";
     EXPECT_EQ(Items(), (QStringList{TriggerText(0), TriggerText(4), TriggerText(2), TriggerText(3)}));
     Choose(0);
     EXPECT_TRUE(form->EventBox->isHidden());
     EXPECT_EQ(Data::AutoAct[0].Code, 0);
 
     DoubleClick(form->AutoGrid, 7, 1);
+    EXPECT_EQ(form->EventBox->accessibleName(), QStringLiteral("ДЕЙСТВИЕ"));
     EXPECT_EQ(Items().size(), 5);
     Choose(1); // ОСТАНОВ ТУШЕНИЯ
     EXPECT_EQ(Data::AutoExe[0].Code, 4);

@@ -65,6 +65,7 @@ TEST_F(CellEditorTest, EditorsOpenOnTheirCellAndCommitByEnterOrByAnotherCell)
         EXPECT_TRUE(keyboard == editor || editor->isAncestorOf(keyboard)) << "the keyboard is the editor's";
         const QRect cell = CellOnPage(grid, c.col, row, form->TeTabSheet12);
         EXPECT_LE(std::abs(editor->geometry().bottom() - cell.bottom()), 2) << "laid over the edited row";
+        EXPECT_EQ(editor->accessibleName(), grid->Cell(c.col, 0)) << "named by its column's heading";
         if (auto* name = qobject_cast<QLineEdit*>(editor)) {
             EXPECT_EQ(name->selectedText(), name->text()) << "typing replaces the text";
             name->setText(QString::fromUtf8(c.typed));
@@ -212,6 +213,7 @@ TEST_F(CellEditorTest, GroupListChoosesAGroupAndRenamesOne)
     Advance(100);
     ASSERT_TRUE(form->NameEdit->isVisible());
     EXPECT_EQ(EditKind, 5);
+    EXPECT_EQ(form->NameEdit->accessibleName(), QStringLiteral("НАЗВАНИЕ ГРУППЫ"));
     form->NameEdit->setText(QStringLiteral("Склады"));
     ClickCell(form->GroupGrid, 1, 7);
     EXPECT_FALSE(form->NameEdit->isVisible());
