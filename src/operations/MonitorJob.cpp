@@ -21,16 +21,11 @@ constexpr int StartMs = 250;
 // The log keeps the newest lines only, so that a watch of days holds its memory flat; this is
 // hours of a busy panel's events.
 constexpr int MonitorLogLines = 10'000;
-// Between two polls a panel stores a handful of events; a head that seems to have moved on by
-// more than half the ring has in truth gone back (the archive was cleared, or replaced).
-constexpr int MostNewRecords = Ring::Size / 2;
 
 const QString StartCaption = QStringLiteral("ЗАПУСК МОНИТОРА");
 const QString StopCaption = QStringLiteral("СТОП");
 const QString Indent23(23, QLatin1Char(' '));
 const QString Indent25(25, QLatin1Char(' '));
-
-int lastHead = 0; // the head pointer as last polled
 
 QString Stamp(int hour, int minute, int second, int day, int month, int year)
 {
@@ -130,7 +125,6 @@ void TForm1::OnMonitorHead()
         return;
     SeqState = State::MonitorPoll;
     MonReg = static_cast<std::uint16_t>(head);
-    lastHead = head;
     TeMemo3->appendPlainText(QStringLiteral("\\\\_"));
     Timer_Programm.SetInterval(PollMs);
 }
@@ -140,14 +134,8 @@ void TForm1::OnMonitorPoll()
     const int head = HeadOfReply();
     if (head < 0)
         return;
-    if ((head - lastHead + Ring::Size) % Ring::Size > MostNewRecords) {
-        TeMemo3->appendPlainText(Indent23 + QStringLiteral("-УКАЗАТЕЛЬ АРХИВА ПЕРЕШЁЛ НАЗАД (%1 -> %2): МОНИТОРИНГ ОСТАНОВЛЕН")
-                                                .arg(lastHead)
-                                                .arg(head));
-        EndJob();
-        return;
-    }
-    lastHead = head;
+    // Any other head is news, however far it has moved (many events while the line was down, or
+    // an archive cleared and refilled): the records up to it are read one by one around the ring.
     if (head == MonReg) {
         Timer_Programm.SetInterval(PollMs);
         return;

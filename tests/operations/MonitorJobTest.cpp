@@ -204,21 +204,34 @@ TEST_F(MonitorTest, StopWhileAReplyIsAwaitedHandlesItThenSendsNothing)
     EXPECT_EQ(form->TeButton2->text(), QStringLiteral("ЗАПУСК МОНИТОРА"));
 }
 
-TEST_F(MonitorTest, AHeadThatGoesBackEndsTheMonitorKeepingItsLines)
+// However far the head has moved between two polls, every record up to it is news: read one by
+// one around the ring, and the watch goes on.
+TEST_F(MonitorTest, AnyMoveOfTheHeadIsReadRecordByRecord)
 {
-    StartPanel(100);
-    int polls = 0;
-    fault = [&polls](int, const Bytes& request, std::vector<PeerChunk>& reply) {
-        if (FirstRegister(request) == 0x25DC && ++polls == 3)
-            Rewrite(reply, {0x20, 0x10}); // 8208: the archive cleared and refilled
+    struct Case {
+        const char* what;
+        int stored;
+        int startHead; // the head the monitor starts from
     };
-    Click(form->TeButton2);
-    ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 10000));
-    const QStringList lines = MonitorLines(form->TeMemo3);
-    ASSERT_EQ(lines.size(), 10);
-    EXPECT_TRUE(lines.last().contains(QStringLiteral("(8291 -> 8208)"))) << lines.last().toStdString();
-    EXPECT_EQ(lines[lines.size() - 2], QStringLiteral("\\\\_"));
-    EXPECT_EQ(form->TeButton2->text(), QStringLiteral("ЗАПУСК МОНИТОРА"));
+    const Case cases[] = {
+        {"899 records ahead (many events while the line was down)", 1000, 8292},
+        {"a head before the last one: on around the ring", 100, 9000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartPanel(c.stored);
+        int headReads = 0;
+        fault = [&c, &headReads](int, const Bytes& request, std::vector<PeerChunk>& reply) {
+            if (FirstRegister(request) == 0x25DC && ++headReads == 1)
+                Rewrite(reply, {static_cast<std::uint8_t>(c.startHead >> 8), static_cast<std::uint8_t>(c.startHead)});
+        };
+        Click(form->TeButton2);
+        ASSERT_TRUE(CaughtUp(600'000));
+        EXPECT_EQ(Events(), RingLinesAfter(c.startHead));
+        EXPECT_EQ(form->TeButton2->text(), QStringLiteral("СТОП"));
+        Click(form->TeButton2);
+        ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 5000));
+    }
 }
 
 TEST_F(MonitorTest, DoesNothingWhileAnotherJobRunsAndASearchTakesItOver)
