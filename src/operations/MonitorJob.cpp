@@ -107,10 +107,10 @@ void TForm1::StopMonitor()
 
 void TForm1::OnMonitorStart()
 {
-    if (IoBuf[2] != 2 * HeaderRegisters || ReplyLow(PanelReg::Type) != PanelTypeCode) {
-        PendingReq = Awaited::Rejected; // another device at this address: asked again
+    // Not this panel's header (another device at this address): nothing is taken and the header
+    // is asked for again at the next tick. The reply itself came whole and keeps its "ОК.".
+    if (IoBuf[2] != 2 * HeaderRegisters || ReplyLow(PanelReg::Type) != PanelTypeCode)
         return;
-    }
     SeqState = State::MonitorHead;
     TeMemo3->clear();
     SetLogColor(TeMemo3, LogColors::Reply);
