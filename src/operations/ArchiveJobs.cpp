@@ -104,26 +104,20 @@ void TForm1::OnArchiveCount15()
 {
     if (!Holds(2))
         return;
-    const int count = ReplyWord(3);
-    if (count > Ring::Size) {
-        EndOnBadArchive(*this, QStringLiteral("в архиве на %1 записей больше, чем он вмещает.").arg(count - Ring::Size));
-        return;
-    }
+    // A count past the ring's size still has a full ring behind it: its newest records are read
+    // and numbered as those of a full ring.
+    const int count = std::min(ReplyWord(3), Ring::Size);
     ArchNo = static_cast<std::uint16_t>(count > Last15Rows ? count - Last15Rows : 0);
-    ArchLeft = count; // kept for the pointers: an empty archive has nothing to read
     SeqState = State::Last15Pointers;
     ErrCount = 0;
 }
 
 void TForm1::OnArchivePointers15()
 {
-    const int count = ArchLeft;
     if (!TakePointers(*this))
         return;
-    if (count == 0) { // the pointers of an empty archive point at no record
-        EndJob({ReadingArchiveLine});
-        return;
-    }
+    // The pointers name the newest and the oldest record: head equal to tail is one record, as
+    // in the download. (The count, read a request earlier, may predate a first record.)
     int start = ArchTail;
     int n = Last15Rows;
     if (ArchHead >= ArchTail) {

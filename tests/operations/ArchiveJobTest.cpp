@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 using namespace Data;
 
 namespace {
@@ -32,17 +34,27 @@ TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
         int oldest;    // register of the oldest record shown
         int rows;
         int firstNo;   // the number of the oldest record shown
+        int count = -1; // the record count the panel answers; -1: its own
     };
     const Case cases[] = {
         {"head 8200, tail 8192", 9, 8192, 9, 0},
         {"head equal to tail", 1, 8192, 1, 0},
+        // The pointers of an empty ring name one record, as they do for the download.
+        {"empty ring: head equal to tail", 0, 8192, 1, 0},
+        {"a first record stored after the count of 0", 1, 8192, 1, 0, 0},
         {"16 records", 16, 8193, 15, 1},
         {"all 1500: head 9691, tail 8192", 1500, 9677, 15, 1485},
         {"wrapped: head 8200, tail 8201", 1509, 9686, 15, 1485},
+        {"a count of 1501: numbered as 1500", 1500, 9677, 15, 1485, 1501},
+        {"a count of 65535: numbered as 1500", 1509, 9686, 15, 1485, 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartPanel(c.stored);
+        fault = [&c](int n, const Bytes&, std::vector<PeerChunk>& reply) {
+            if (n == 1 && c.count >= 0)
+                Rewrite(reply, {static_cast<std::uint8_t>(c.count >> 8), static_cast<std::uint8_t>(c.count)});
+        };
         form->FileGrid->SetCell(2, 15, QStringLiteral("old"));
         Click(form->File_ButtB);
         EXPECT_EQ(form->File_ButtB->text(), QStringLiteral("ОСТАНОВИТЬ ЗАКАЧКУ АРХИВА"));
@@ -74,16 +86,6 @@ TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
     }
 }
 
-TEST_F(ArchiveTest, Last15OfAnEmptyArchiveReadsNoRecord)
-{
-    StartPanel(0);
-    Click(form->File_ButtB);
-    ASSERT_TRUE(RunJob());
-    EXPECT_EQ(Sent(), 2u);
-    EXPECT_EQ(form->FileGrid->Cell(1, 1), QString());
-    EXPECT_EQ(Log(), (QStringList{reading, ok}));
-}
-
 TEST_F(ArchiveTest, DownloadWritesTheWholeArchiveOldestFirst)
 {
     struct Case {
@@ -94,6 +96,7 @@ TEST_F(ArchiveTest, DownloadWritesTheWholeArchiveOldestFirst)
     const Case cases[] = {
         {"45 records: 20, 20 and 5", 45, {20, 20, 5}},
         {"head equal to tail", 1, {1}},
+        {"empty ring: head equal to tail", 0, {1}},
         {"all 1500 in 75 blocks", 1500, std::vector<int>(75, 20)},
         // Tail 9681: the first block stops at the ring's end, the next starts at 8192.
         {"wrapped with the tail 11 records before the end", 1500 + 1489, [] {
@@ -122,7 +125,7 @@ TEST_F(ArchiveTest, DownloadWritesTheWholeArchiveOldestFirst)
                 reg = Next(reg);
         }
         const QStringList lines = FileLines(chosenPath);
-        const int records = std::min(c.stored, 1500);
+        const int records = std::clamp(c.stored, 1, 1500); // head equal to tail names one record
         ASSERT_EQ(lines.size(), 4 + records);
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("АРХИВ ПРИБОРА <КРИНТ-ЗУЛ>; ДАТА СНЯТИЯ ДАННЫХ -> ")));
         reg = simPanel->Archive().Tail();
@@ -206,8 +209,6 @@ TEST_F(ArchiveTest, AnArchiveThePanelCannotHoldEndsTheJobWithALine)
          QStringLiteral("   : ОШИБКА -> указатели архива вне ячеек 8192..9691: 8192, 0.")},
         {"download: head 65535", &TForm1::File_ButtA, 1, {0xFF, 0xFF, 0x20, 0x00},
          QStringLiteral("   : ОШИБКА -> указатели архива вне ячеек 8192..9691: 65535, 8192.")},
-        {"last 15: 65535 records", &TForm1::File_ButtB, 1, {0xFF, 0xFF},
-         QStringLiteral("   : ОШИБКА -> в архиве на 64035 записей больше, чем он вмещает.")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
