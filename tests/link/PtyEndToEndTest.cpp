@@ -41,7 +41,7 @@ struct Pty {
 };
 
 // The whole program on the real serial backend, its port the pseudo-terminal's far end.
-std::unique_ptr<TForm1> WindowOn(const Pty& pty, QtClock& clock)
+std::unique_ptr<TForm1> WindowOn(const Pty& pty, Clock& clock)
 {
     Data::Init();
     auto form = std::make_unique<TForm1>(clock, std::make_unique<SerialBackend>(), SetupEditionForm);
@@ -92,12 +92,13 @@ TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
 }
 
 // The write hands the frame to the line and returns: the reply time-out then counts from the
-// frame's end on the line, 10 bits a byte at the port's speed.
+// frame's end on the line, 10 bits a byte at the port's speed. The clock stands still between the
+// write and the timer's start, so that the sum is exact however loaded the machine is.
 TEST(PtyEndToEnd, ReplyTimeOutCountsFromTheFramesEndOnTheLine)
 {
     Pty pty;
     ASSERT_GE(pty.master, 0);
-    QtClock clock;
+    VirtualClock clock;
     const std::unique_ptr<TForm1> window = WindowOn(pty, clock);
     TForm1& form = *window;
     struct Case {
