@@ -103,12 +103,15 @@ TEST_F(RequestTest, ClockFromThePc)
 {
     // Its 8-byte reply is awaited from the send on, also from the program's start state.
     panel.answer = [](const Bytes& f) { return std::vector<PeerChunk>{{20, WithCrc({f[0], 0x10, 0x00, 0x07, 0x00, 0x06})}}; };
+    // The PC's date as read before and after the send: the send may fall on either side of midnight.
+    const QDate before = QDate::currentDate();
     SendClockFromPc();
+    const QDate after = QDate::currentDate();
     EXPECT_EQ(RxExpected, 8);
     const Bytes& f = LastSent();
     ASSERT_EQ(f.size(), 21u);
     EXPECT_EQ(Bytes(f.begin(), f.begin() + 7), (Bytes{0xF7, 0x10, 0x00, 0x07, 0x00, 0x06, 0x0C}));
-    const QDate today = QDate::currentDate();
+    const QDate today = f[14] == after.day() ? after : before;
     EXPECT_EQ(f[13], 0);
     EXPECT_EQ(f[14], today.day());
     EXPECT_EQ(f[16], today.month());
