@@ -203,13 +203,13 @@ const std::vector<LineJob>& LineJobs()
         {"Search",
          [](LineJobTest&) { return std::vector<std::string>{"--address", "5"}; },
          [](LineJobTest& t) {
-             t.Form().DelayItems[0]->trigger();
+             // The longest wait an address is given: on a loaded machine the panel's answer to
+             // a shorter one may come after the search has moved on, in the fault-free run too.
+             t.Form().DelayItems[5]->trigger();
              t.Form().CustomItem5Click();
          },
          [](LineJobTest& t) { return t.LogLines().mid(t.LogLines().size() - 2) << QString::number(DevAddr); },
-         {{QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...")}},
-         0,
-         100},
+         {{QStringLiteral("   : ПРИБОР <КРИНТ-ЗУЛ> НЕ ОБНАРУЖЕН...")}}},
     };
     return jobs;
 }

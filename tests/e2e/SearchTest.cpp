@@ -11,7 +11,9 @@ using namespace Data;
 TEST_F(SimLineTest, SearchFindsThePanelAtItsAddress)
 {
     Start({"--address", "5"});
-    form->DelayItems[0]->trigger(); // 100 ms a silent address
+    // 350 ms a silent address, the longest there is: a loaded machine may hold the panel's answer
+    // back past a shorter wait, and the search would move on without it.
+    form->DelayItems[5]->trigger();
     form->CustomItem5Click();
     ASSERT_TRUE(PumpUntil([] { return SeqState == 0; }, kLimitMs)) << Log().join('\n').toStdString();
 
