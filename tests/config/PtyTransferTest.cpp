@@ -95,7 +95,9 @@ TEST(PtyTransfer, ReadFromAPanelThatAnswersLate)
         Data::ConfigImage.fill(0);
         Data::NodeCount = 0;
         Data::AutoCount = 0;
-        SimProcess sim({"--config", start.toStdString(), "--delay", c.lateness, "--delay-ms", "400", "--seed", "11"});
+        // Half a time-out past the read's 350 ms: far later than a loaded machine's scheduling can
+        // shift either side, and still within the quiet that the line is given after a time-out.
+        SimProcess sim({"--config", start.toStdString(), "--delay", c.lateness, "--delay-ms", "525", "--seed", "11"});
         const QString path = QString::fromStdString(sim.FirstLine());
         ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
         QtClock clock;
