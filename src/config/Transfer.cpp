@@ -114,15 +114,12 @@ void StartPageJob(TForm1& form, std::uint8_t state, int progressEnd, const QStri
 }
 
 // A page counts only when its reply has the length the request awaited, and a page write's echo
-// only when it repeats the page's register and quantity; anything else is rejected, and so
-// counted as a link error while the page is asked or sent again.
+// only when it repeats the page's register and quantity; anything else may answer another
+// request, and is counted as a link error while the page is asked or sent again.
 bool PageReplyTaken(bool echo)
 {
-    const bool taken = RxCount == RxExpected
+    return RxCount == RxExpected
         && (!echo || (IoBuf[2] == 0x0F && IoBuf[3] == StepIndex && IoBuf[4] == 0x00 && IoBuf[5] == 0x01));
-    if (!taken)
-        PendingReq = Awaited::Rejected;
-    return taken;
 }
 
 // Advances to the next page; true after the last one.
@@ -139,7 +136,7 @@ bool NextPage(TForm1& form)
     return true;
 }
 
-void EndConfigRead(TForm1& form)
+Verdict EndConfigRead(TForm1& form)
 {
     form.EndJob({ImageCrcMatches(ConfigImage) ? ReadLine : ReadLine + QStringLiteral("  ошибка CRC.")});
     const ParseResult parsed = ParseConfigImage(ConfigImage);
@@ -149,8 +146,9 @@ void EndConfigRead(TForm1& form)
             form.TeMemo1->Add(ParseRefusal(parsed));
     } else {
         form.TeMemo1->Add(ParseRefusal(parsed));
-        PendingReq = Awaited::Rejected; // no "ОК." under a configuration that was not taken
+        return Verdict::RefusedContent; // no "ОК." under a configuration that was not taken
     }
+    return Verdict::Taken;
 }
 
 // The echo of the closing write ends the configuration write.
@@ -184,9 +182,12 @@ void RegisterTransferJobs(TForm1& form)
                    {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(PanelReg::ConfigClose, 0, Form1->TeMemo1); }}};
     Jobs::Register(std::move(write));
 
-    Dispatch::Register(0x03, Awaited::ConfigPage, [&form] { form.OnConfigPageRead(); });
-    Dispatch::Register(0x10, Awaited::ConfigPageEcho, [&form] { form.OnConfigPageWritten(); });
-    Dispatch::Register(0x06, Awaited::ConfigCloseEcho, [&form] { EndConfigWrite(form); });
+    Dispatch::Register(0x03, Awaited::ConfigPage, [&form] { return form.OnConfigPageRead(); });
+    Dispatch::Register(0x10, Awaited::ConfigPageEcho, [&form] { return form.OnConfigPageWritten(); });
+    Dispatch::Register(0x06, Awaited::ConfigCloseEcho, [&form] {
+        EndConfigWrite(form);
+        return Verdict::Taken;
+    });
 }
 
 } // namespace
@@ -215,13 +216,12 @@ void TForm1::Load_ButtAClick()
     StartPageJob(*this, State::ConfigRead, ProgressEnd, ReadLine);
 }
 
-void TForm1::OnConfigPageRead()
+Verdict TForm1::OnConfigPageRead()
 {
     if (!PageReplyTaken(false))
-        return;
+        return Verdict::RefusedOnLine;
     StorePageToImage(StepIndex);
-    if (NextPage(*this))
-        EndConfigRead(*this);
+    return NextPage(*this) ? EndConfigRead(*this) : Verdict::Taken;
 }
 
 void TForm1::StorePageToImage(std::uint8_t k)
@@ -245,12 +245,13 @@ void TForm1::Save_ButtAClick()
     StartPageJob(*this, State::ConfigWrite, ProgressEnd - 1, WriteLine);
 }
 
-void TForm1::OnConfigPageWritten()
+Verdict TForm1::OnConfigPageWritten()
 {
     if (!PageReplyTaken(true))
-        return;
+        return Verdict::RefusedOnLine;
     if (NextPage(*this))
         SeqState = State::ConfigClose;
+    return Verdict::Taken;
 }
 
 void TForm1::Load_ButtBClick()

@@ -4,12 +4,22 @@
 #include <cstdint>
 #include <functional>
 
+// What a reply handler made of its reply; the reply cycle acts on it.
+enum class Verdict : std::uint8_t {
+    // The answer to the request, taken.
+    Taken,
+    // Not the answer to the request (another length or kind): that answer, or a late one to an
+    // earlier request, may still be on its way, so the line is held quiet before the next request.
+    RefusedOnLine,
+    // The answer to the request, refused for what it says: nothing more will come for it.
+    RefusedContent,
+};
+
 namespace Dispatch {
 
-using Handler = std::function<void()>;
+using Handler = std::function<Verdict()>;
 
-// The handler of replies with this function code while PendingReq is pending. A handler that
-// rejects its reply sets PendingReq to 255.
+// The handler of replies with this function code while PendingReq is pending.
 void Register(std::uint8_t function, std::uint8_t pending, Handler handler);
 const Handler* Find(std::uint8_t function, std::uint8_t pending);
 

@@ -50,7 +50,9 @@ constexpr std::uint8_t MonitorPoll = 52;
 constexpr std::uint8_t MonitorRecord = 53;
 constexpr std::uint8_t BootAck = 200;
 constexpr std::uint8_t SearchPoll = 254;
-constexpr std::uint8_t Rejected = 255; // set by a handler that refuses its reply
+// The reply once awaited belongs to no request any more (its job was taken over): whatever
+// comes for it is refused.
+constexpr std::uint8_t Abandoned = 255;
 } // namespace Awaited
 
 // The link error kinds (ReportLinkError's argument).

@@ -10,9 +10,15 @@ using namespace Data;
 
 void TForm1::WireLink()
 {
-    Dispatch::Register(0x06, Awaited::AddressWrite, [this] { OnAddressWritten(); });
-    Dispatch::Register(0x06, Awaited::BaudWrite, [this] { OnBaudWritten(); });
-    Dispatch::Register(0x03, Awaited::SearchPoll, [this] { PendingReq = OnSearchReply(); });
+    Dispatch::Register(0x06, Awaited::AddressWrite, [this] {
+        OnAddressWritten();
+        return Verdict::Taken;
+    });
+    Dispatch::Register(0x06, Awaited::BaudWrite, [this] {
+        OnBaudWritten();
+        return Verdict::Taken;
+    });
+    Dispatch::Register(0x03, Awaited::SearchPoll, [this] { return OnSearchReply(); });
     RegisterSearchJob();
     RegisterFirmwareJob();
 }

@@ -59,31 +59,32 @@ void LogReplyAndDispatch(LogPane* log)
     DispatchReply();
 }
 
-bool DispatchReply()
+Verdict DispatchReply()
 {
     const std::uint8_t function = IoBuf[1];
     const std::uint8_t state = SeqState; // the job the reply belongs to, before a handler ends it
     // The reply to the running job's own step, not to a user command sent between two steps.
     const bool jobStep = Jobs::Counted(state) && PendingReq == Jobs::AwaitedOf(state);
-    bool taken = false;
+    // A reply without a handler is confirmed by its result line alone (a write), unless it
+    // answers a job's step, whose handler it should have met, or a request no one awaits any more.
+    Verdict verdict = jobStep ? Verdict::RefusedOnLine : Verdict::Taken;
     if (function == 0x03 || function == 0x06 || function == 0x10) {
-        if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq)) {
-            (*handler)();
-            taken = PendingReq != Awaited::Rejected;
-        }
-        if (function != 0x03 || PendingReq != Awaited::Rejected)
+        if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
+            verdict = (*handler)();
+        else if (PendingReq == Awaited::Abandoned)
+            verdict = Verdict::RefusedOnLine;
+        if (verdict == Verdict::Taken)
             Form1->TeMemo1->Add(OkLine);
     } else if (IsException(function)) {
         Form1->TeMemo1->Add(ExceptionLine);
+        verdict = Verdict::RefusedContent; // the panel's own answer to the request
     }
     // A panel that answers a step with anything its handler does not take (an exception, a reply
     // refused or of another kind) must not keep a counted job running for ever: it is an error
     // of the step. The boot loader's other replies are not counted; the frame is repeated.
-    if (jobStep && !taken && SeqState == state && (state != State::Firmware || IsException(function)))
+    if (jobStep && verdict != Verdict::Taken && SeqState == state && (state != State::Firmware || IsException(function)))
         Form1->ReportLinkError(static_cast<std::uint8_t>(Jobs::ErrorKindOf(state, false)));
-    // An exception is the panel's own answer to the request; anything else a step or a handler
-    // did not take may belong to another request.
-    return taken || IsException(function) || (!jobStep && PendingReq != Awaited::Rejected);
+    return verdict;
 }
 
 void TForm1::ComPort1RxChar(const QByteArray& bytes)
@@ -120,7 +121,7 @@ void TForm1::Timer_RxTimer()
     if (!PortStaysOpen(state))
         ComPort1.Close();
     TeMemo1->SetColor(LogColors::Reply);
-    bool answered = false; // a reply that its request may take, rather than a late one
+    Verdict verdict = Verdict::RefusedOnLine; // until a reply has been taken or refused for what it says
     if (RxCount == 0) {
         RouteFailure(true);
     } else if (OnBootAck() == 255) {
@@ -136,13 +137,14 @@ void TForm1::Timer_RxTimer()
             TeMemo1->Add(ExceptionLine);
     } else {
         LogReply(TeMemo1);
-        answered = DispatchReply();
+        verdict = DispatchReply();
     }
-    // A reply that failed or was refused may be a late answer to an earlier request, or the
-    // request's own answer may still be on its way: nothing goes out until the line has been
-    // quiet for as long as that answer may take. The device search moves on at once: its
-    // polls time out in their normal course, and a find counts only from the address polled.
-    if (!answered && state != State::Search)
+    // A reply that failed or was refused on the line may be a late answer to an earlier request,
+    // or the request's own answer may still be on its way: nothing goes out until the line has
+    // been quiet for as long as that answer may take. A reply refused for what it says was the
+    // answer: nothing more comes. The device search moves on at once: its polls time out in
+    // their normal course, and a find counts only from the address polled.
+    if (verdict == Verdict::RefusedOnLine && state != State::Search)
         ComPort1.HoldUntilQuiet(ArmedReplyTimeoutMs());
     ClosingSteps();
     inReplyCycle_ = false;

@@ -1,4 +1,6 @@
 #pragma once
+#include "Dispatch.h"
+
 class LogPane;
 
 // True when the CRC at the end of the reply in IoBuf matches its bytes.
@@ -7,5 +9,6 @@ bool CheckReplyCrc();
 void LogReply(LogPane* log);
 // Replaces the "RX :" line by the reply's rows (38 bytes a row) and dispatches it.
 void LogReplyAndDispatch(LogPane* log);
-// Runs the reply's handler and adds its result line; false when a job's step did not take it.
-bool DispatchReply();
+// Runs the reply's handler and adds its result line; a refusal of a counted job's step is an
+// error of the step.
+Verdict DispatchReply();

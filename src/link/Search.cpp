@@ -32,7 +32,7 @@ void TForm1::CustomItem5Click()
         // The reply its step awaits may be on its way or half read: it is no longer the job's,
         // and its handler must not bring the job back over the search.
         if (PendingReq == Jobs::AwaitedOf(SeqState))
-            PendingReq = Awaited::Rejected;
+            PendingReq = Awaited::Abandoned;
         EndJob(); // an archive job or the monitor, through its own stop
     }
     HideDeviceBox();
@@ -64,17 +64,17 @@ void TForm1::SearchPoll()
     SendReadRegisters(0, 1, TeMemo1);
 }
 
-std::uint8_t TForm1::OnSearchReply()
+Verdict TForm1::OnSearchReply()
 {
     // A reply to a search that has been stopped, or the late answer of an address polled
     // before, names no panel at the address polled now.
     if (SeqState != State::Search || IoBuf[0] != DevAddr)
-        return Awaited::Rejected;
+        return Verdict::RefusedOnLine;
     const int value = IoBuf[3] * 256 + IoBuf[4];
     if (value == PanelTypeCode)
         EndSearch(QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(DevAddr, 3));
     // Another kind of device: the search goes on, up to the last address.
-    return Awaited::SearchPoll;
+    return Verdict::Taken;
 }
 
 // The menu and the address field after a search that did not end by a reply.

@@ -34,13 +34,11 @@ ArchiveRecord RecordAt(int k)
     return ArchiveRecord::From(&IoBuf[static_cast<std::size_t>(3 + ArchiveRecord::Size * k)]);
 }
 
-// A reply holds the bytes its request asked for, or it is refused: an error of the step.
+// A reply holds the bytes its request asked for; one of another length may answer another
+// request.
 bool Holds(int bytes)
 {
-    if (IoBuf[2] == bytes)
-        return true;
-    PendingReq = Awaited::Rejected;
-    return false;
+    return IoBuf[2] == bytes;
 }
 
 // The records of the next block: never past the ring's last register, after which the pointer
@@ -51,32 +49,31 @@ int BlockRecords()
 }
 
 // Ends the running job on an answer the archive cannot come from; the reply gets no "ОК.".
-void EndOnBadArchive(TForm1& form, const QString& why)
+Verdict EndOnBadArchive(TForm1& form, const QString& why)
 {
     form.EndJob({ReadingArchiveLine, QStringLiteral("   : ОШИБКА -> ") + why});
-    PendingReq = Awaited::Rejected;
+    return Verdict::RefusedContent;
 }
 
-// The pointers of the reply (head, then tail), when both lie in the ring.
-bool TakePointers(TForm1& form)
+// Takes the pointers of the reply (head, then tail), when both lie in the ring.
+Verdict TakePointers(TForm1& form)
 {
     if (!Holds(4))
-        return false;
+        return Verdict::RefusedOnLine;
     ArchHead = ReplyWord(3);
     ArchTail = ReplyWord(5);
     if (Ring::Holds(ArchHead) && Ring::Holds(ArchTail))
-        return true;
-    EndOnBadArchive(form, QStringLiteral("указатели архива вне ячеек %1..%2: %3, %4.")
-                              .arg(Ring::First).arg(Ring::Last).arg(ArchHead).arg(ArchTail));
-    return false;
+        return Verdict::Taken;
+    return EndOnBadArchive(form, QStringLiteral("указатели архива вне ячеек %1..%2: %3, %4.")
+                                     .arg(Ring::First).arg(Ring::Last).arg(ArchHead).arg(ArchTail));
 }
 
 // A text file that fails ends the download; what was written before stays in it.
-void EndOnFileError(TForm1& form, const QString& reason)
+Verdict EndOnFileError(TForm1& form, const QString& reason)
 {
     ArchiveFile.reset();
     form.EndJob({FileErrorLine(reason)});
-    PendingReq = Awaited::Rejected;
+    return Verdict::RefusedContent;
 }
 
 void ShowArchiveRow(TForm1& form, int row)
@@ -100,22 +97,23 @@ QStringList ClosedArchiveFile(const QStringList& lines)
     return reason.isEmpty() ? lines : QStringList{FileErrorLine(reason)};
 }
 
-void TForm1::OnArchiveCount15()
+Verdict TForm1::OnArchiveCount15()
 {
     if (!Holds(2))
-        return;
+        return Verdict::RefusedOnLine;
     // A count past the ring's size still has a full ring behind it: its newest records are read
     // and numbered as those of a full ring.
     const int count = std::min(ReplyWord(3), Ring::Size);
     ArchNo = static_cast<std::uint16_t>(count > Last15Rows ? count - Last15Rows : 0);
     SeqState = State::Last15Pointers;
     ErrCount = 0;
+    return Verdict::Taken;
 }
 
-void TForm1::OnArchivePointers15()
+Verdict TForm1::OnArchivePointers15()
 {
-    if (!TakePointers(*this))
-        return;
+    if (const Verdict pointers = TakePointers(*this); pointers != Verdict::Taken)
+        return pointers;
     // The pointers name the newest and the oldest record: head equal to tail is one record, as
     // in the download. (The count, read a request earlier, may predate a first record.)
     int start = ArchTail;
@@ -135,12 +133,13 @@ void TForm1::OnArchivePointers15()
     ArchLeft = n;
     SeqState = State::Last15Record;
     ErrCount = 0;
+    return Verdict::Taken;
 }
 
-void TForm1::OnArchiveRecord()
+Verdict TForm1::OnArchiveRecord()
 {
     if (!Holds(ArchiveRecord::Size))
-        return;
+        return Verdict::RefusedOnLine;
     ErrCount = 0;
     ArchReg = Ring::Advance(ArchReg, 1);
     ShowArchiveRow(*this, ArchLeft); // the oldest at the bottom, the newest in row 1
@@ -150,52 +149,52 @@ void TForm1::OnArchiveRecord()
     ++ArchNo;
     if (ArchLeft == 0)
         EndJob({ReadingArchiveLine});
+    return Verdict::Taken;
 }
 
-void TForm1::OnArchivePointersFile()
+Verdict TForm1::OnArchivePointersFile()
 {
-    if (!TakePointers(*this))
-        return;
-    if (const QString reason = WriteArchiveLines(ArchiveFileHeader(QDateTime::currentDateTime())); !reason.isEmpty()) {
-        EndOnFileError(*this, reason);
-        return;
-    }
+    if (const Verdict pointers = TakePointers(*this); pointers != Verdict::Taken)
+        return pointers;
+    if (const QString reason = WriteArchiveLines(ArchiveFileHeader(QDateTime::currentDateTime())); !reason.isEmpty())
+        return EndOnFileError(*this, reason);
     ArchReg = ArchTail;
     ArchLeft = ArchHead >= ArchTail ? ArchHead - ArchTail + 1 : Ring::Size;
     ArchSerial = 1;
     TeProgressBar2->setMaximum(ArchLeft);
     SeqState = State::ArchiveBlock;
     ErrCount = 0;
+    return Verdict::Taken;
 }
 
-void TForm1::OnArchiveBlock()
+Verdict TForm1::OnArchiveBlock()
 {
     const int n = BlockRecords();
     if (!Holds(ArchiveRecord::Size * n))
-        return;
+        return Verdict::RefusedOnLine;
     ErrCount = 0;
     QStringList lines;
     for (int k = 0; k < n; ++k)
         lines << ArchiveFileLine(static_cast<std::uint16_t>(ArchSerial++), RecordAt(k));
-    if (const QString reason = WriteArchiveLines(lines); !reason.isEmpty()) {
-        EndOnFileError(*this, reason);
-        return;
-    }
+    if (const QString reason = WriteArchiveLines(lines); !reason.isEmpty())
+        return EndOnFileError(*this, reason);
     ArchReg = Ring::Advance(ArchReg, n);
     ArchLeft -= n;
     Advance(TeProgressBar2, n);
     if (ArchLeft > 0)
-        return;
+        return Verdict::Taken;
     const QStringList end = ClosedArchiveFile({ReadingArchiveLine});
     EndJob(end);
-    if (end.first() != ReadingArchiveLine)
-        PendingReq = Awaited::Rejected;
+    // A file that would not close ends with its error line, not "ОК.".
+    return end.first() == ReadingArchiveLine ? Verdict::Taken : Verdict::RefusedContent;
 }
 
-void TForm1::OnRecordCount()
+Verdict TForm1::OnRecordCount()
 {
-    if (Holds(2))
-        TeMemo1->Add(QStringLiteral("   : ЗАПИСЕЙ - ") + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(3)), 4));
+    if (!Holds(2))
+        return Verdict::RefusedOnLine;
+    TeMemo1->Add(QStringLiteral("   : ЗАПИСЕЙ - ") + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(3)), 4));
+    return Verdict::Taken;
 }
 
 void RegisterArchiveJobs(TForm1& form)

@@ -56,15 +56,13 @@ QStringList HeaderLines(const QDateTime& pc)
     return lines;
 }
 
-// The head pointer of a poll reply, or -1 (the reply refused: an error of the step, repeated)
-// when the reply holds no register of the ring.
-int HeadOfReply()
+// A poll reply is taken when it holds one register, and that a register of the ring: the head
+// pointer, ReplyWord(3). A refused reply's step is repeated.
+Verdict HeadVerdict()
 {
-    const int head = ReplyWord(3);
-    if (IoBuf[2] == 2 && Ring::Holds(head))
-        return head;
-    PendingReq = Awaited::Rejected;
-    return -1;
+    if (IoBuf[2] != 2)
+        return Verdict::RefusedOnLine;
+    return Ring::Holds(ReplyWord(3)) ? Verdict::Taken : Verdict::RefusedContent;
 }
 
 void SetLogColor(QPlainTextEdit* log, const QColor& color)
@@ -105,54 +103,59 @@ void TForm1::StopMonitor()
     EndJob();
 }
 
-void TForm1::OnMonitorStart()
+Verdict TForm1::OnMonitorStart()
 {
+    if (IoBuf[2] != 2 * HeaderRegisters)
+        return Verdict::RefusedOnLine;
     // Not this panel's header (another device at this address): nothing is taken and the header
-    // is asked for again at the next tick. The reply itself came whole and keeps its "ОК.".
-    if (IoBuf[2] != 2 * HeaderRegisters || ReplyLow(PanelReg::Type) != PanelTypeCode)
-        return;
+    // is asked for again at the next tick. The reply itself came whole, as the answer to its
+    // request, and keeps its "ОК.".
+    if (ReplyLow(PanelReg::Type) != PanelTypeCode)
+        return Verdict::Taken;
     SeqState = State::MonitorHead;
     TeMemo3->clear();
     SetLogColor(TeMemo3, LogColors::Reply);
     for (const QString& line : HeaderLines(QDateTime::currentDateTime()))
         TeMemo3->appendPlainText(line);
+    return Verdict::Taken;
 }
 
-void TForm1::OnMonitorHead()
+Verdict TForm1::OnMonitorHead()
 {
-    const int head = HeadOfReply();
-    if (head < 0)
-        return;
+    if (const Verdict verdict = HeadVerdict(); verdict != Verdict::Taken)
+        return verdict;
+    const int head = ReplyWord(3);
     SeqState = State::MonitorPoll;
     MonReg = static_cast<std::uint16_t>(head);
     TeMemo3->appendPlainText(QStringLiteral("\\\\_"));
     Timer_Programm.SetInterval(PollMs);
+    return Verdict::Taken;
 }
 
-void TForm1::OnMonitorPoll()
+Verdict TForm1::OnMonitorPoll()
 {
-    const int head = HeadOfReply();
-    if (head < 0)
-        return;
+    if (const Verdict verdict = HeadVerdict(); verdict != Verdict::Taken)
+        return verdict;
+    const int head = ReplyWord(3);
     // Any other head is news, however far it has moved (many events while the line was down, or
     // an archive cleared and refilled): the records up to it are read one by one around the ring.
     if (head == MonReg) {
         Timer_Programm.SetInterval(PollMs);
-        return;
+        return Verdict::Taken;
     }
     MonReg = static_cast<std::uint16_t>(Ring::Advance(MonReg, 1));
     SeqState = State::MonitorRecord;
     Timer_Programm.SetInterval(CatchUpMs);
+    return Verdict::Taken;
 }
 
-void TForm1::OnMonitorEvent()
+Verdict TForm1::OnMonitorEvent()
 {
-    if (IoBuf[2] != ArchiveRecord::Size) {
-        PendingReq = Awaited::Rejected;
-        return;
-    }
+    if (IoBuf[2] != ArchiveRecord::Size)
+        return Verdict::RefusedOnLine;
     TeMemo3->appendPlainText(MonitorEventLine(ArchiveRecord::From(&IoBuf[3])));
     SeqState = State::MonitorPoll;
+    return Verdict::Taken;
 }
 
 void RegisterMonitorJob(TForm1& form)

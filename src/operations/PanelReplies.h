@@ -48,11 +48,11 @@ inline bool InMonitor(std::uint8_t s)
     return s >= State::MonitorHeader && s <= State::MonitorRecord;
 }
 
-using ReplyRow = std::pair<std::uint8_t, void (TForm1::*)()>;
+using ReplyRow = std::pair<std::uint8_t, Verdict (TForm1::*)()>;
 
 // The window's handlers of function 03 replies, by the reply code they take.
 inline void RegisterReplyRows(TForm1& form, std::span<const ReplyRow> rows)
 {
     for (const ReplyRow& row : rows)
-        Dispatch::Register(0x03, row.first, [&form, handler = row.second] { (form.*handler)(); });
+        Dispatch::Register(0x03, row.first, [&form, handler = row.second] { return (form.*handler)(); });
 }

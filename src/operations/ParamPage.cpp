@@ -69,13 +69,16 @@ void TForm1::QueryA_ButtClick()
     ReadPageBlock(*this, &TForm1::QueryA_ButtClick, BlockRegisters, Awaited::ParamBlock);
 }
 
-void TForm1::OnPanelParams()
+Verdict TForm1::OnPanelParams()
 {
     // A block of another length or from another kind of device changes nothing, and says so.
-    if (IoBuf[2] != BlockBytes || ReplyLow(PanelReg::Type) != PanelTypeCode) {
-        TeMemo1->Add(IoBuf[2] != BlockBytes ? WrongLength : NotThisPanel);
-        PendingReq = Awaited::Rejected;
-        return;
+    if (IoBuf[2] != BlockBytes) {
+        TeMemo1->Add(WrongLength);
+        return Verdict::RefusedOnLine;
+    }
+    if (ReplyLow(PanelReg::Type) != PanelTypeCode) {
+        TeMemo1->Add(NotThisPanel);
+        return Verdict::RefusedContent;
     }
     Shown::Set(TeSComboBox5, ClockItem(ReplyLow(PanelReg::Hour), 0, 23, 0, 0));
     Shown::Set(TeSComboBox6, ClockItem(ReplyLow(PanelReg::Minute), 0, 59, 0, 0));
@@ -105,6 +108,7 @@ void TForm1::OnPanelParams()
     const int extra = ReplyRegister(PanelReg::ExtraTimeout);
     Shown::Set(TeScrollBar4, extra > MaxExtraTimeout ? 0 : RoundHalfEven(extra, 16));
     TeLabel9->setText(ExtraTimeoutOfRegister(static_cast<std::uint16_t>(extra)));
+    return Verdict::Taken;
 }
 
 void RegisterParamPage(TForm1& form)
@@ -137,5 +141,5 @@ void RegisterParamPage(TForm1& form)
             form.TeTabSheet3Show();
     });
     QObject::connect(form.QueryA_Butt, &QPushButton::clicked, &form, &TForm1::QueryA_ButtClick);
-    Dispatch::Register(0x03, Awaited::ParamBlock, [&form] { form.OnPanelParams(); });
+    Dispatch::Register(0x03, Awaited::ParamBlock, [&form] { return form.OnPanelParams(); });
 }

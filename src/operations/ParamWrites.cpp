@@ -235,8 +235,14 @@ void RegisterParamWrites(TForm1& form)
     QObject::connect(form.TeScrollBar2, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar2Scroll);
     QObject::connect(form.TeScrollBar3, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar3Scroll);
     QObject::connect(form.TeScrollBar4, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar4Scroll);
-    Dispatch::Register(0x06, ContrastEcho, [&form] { form.OnContrastWritten(); });
-    Dispatch::Register(0x06, ClockTrimEcho, [&form] { form.OnClockTrimWritten(); });
-    Dispatch::Register(0x06, SoundBlockEcho, [&form] { form.OnSoundBlockWritten(); });
-    Dispatch::Register(0x06, ExtraTimeoutEcho, [&form] { form.OnExtraTimeoutWritten(); });
+    // The echoes show what the panel took; each is taken as it comes.
+    const std::pair<std::uint8_t, TForm1::Command> echoes[] = {{ContrastEcho, &TForm1::OnContrastWritten},
+                                                               {ClockTrimEcho, &TForm1::OnClockTrimWritten},
+                                                               {SoundBlockEcho, &TForm1::OnSoundBlockWritten},
+                                                               {ExtraTimeoutEcho, &TForm1::OnExtraTimeoutWritten}};
+    for (const auto& echo : echoes)
+        Dispatch::Register(0x06, echo.first, [&form, handler = echo.second] {
+            (form.*handler)();
+            return Verdict::Taken;
+        });
 }

@@ -43,18 +43,18 @@ void TForm1::QueryB_ButtClick()
     ReadPageBlock(*this, &TForm1::QueryB_ButtClick, BlockRegisters, Awaited::RelayBlock);
 }
 
-std::uint8_t TForm1::OnRelayParams()
+Verdict TForm1::OnRelayParams()
 {
     if (IoBuf[2] != BlockBytes) {
         TeMemo1->Add(WrongLength);
-        return Awaited::Rejected;
+        return Verdict::RefusedOnLine;
     }
     for (std::size_t n = 0; n < RelayLists.size(); ++n) {
         const int code = ReplyLow(static_cast<int>(PanelReg::FirstRelay + n));
         Shown::Set(RelayLists[n], code < RelayOffItem ? code : RelayOffItem);
     }
     ShowOutputLogic(*this);
-    return Awaited::RelayBlock;
+    return Verdict::Taken;
 }
 
 void TForm1::RelayChange(int relay)
@@ -81,5 +81,5 @@ void RegisterRelayPage(TForm1& form)
             form.TeTabSheet5Show();
     });
     QObject::connect(form.QueryB_Butt, &QPushButton::clicked, &form, &TForm1::QueryB_ButtClick);
-    Dispatch::Register(0x03, Awaited::RelayBlock, [&form] { PendingReq = form.OnRelayParams(); });
+    Dispatch::Register(0x03, Awaited::RelayBlock, [&form] { return form.OnRelayParams(); });
 }

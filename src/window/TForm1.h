@@ -2,6 +2,7 @@
 // The main window. Its event handlers are members; their bodies live with the subsystem that
 // owns them, so the class is one but its code is spread over the subsystem folders.
 #include "ComPort.h"
+#include "Dispatch.h"
 #include "PanelRegisters.h"
 #include "FileDialog.h"
 #include "LogPane.h"
@@ -104,7 +105,7 @@ public:
     void CustomItem10Click() { SelectDelay(3); }
     void CustomItem11Click() { SelectDelay(4); }
     void CustomItem12Click() { SelectDelay(5); }
-    std::uint8_t OnSearchReply();
+    Verdict OnSearchReply();
     void SearchPoll(); // the search's step: the next address
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
@@ -143,10 +144,10 @@ public:
     void TeButton2Click();
     void StartMonitor();
     void StopMonitor();
-    void OnMonitorStart();
-    void OnMonitorHead();
-    void OnMonitorPoll();
-    void OnMonitorEvent();
+    Verdict OnMonitorStart();
+    Verdict OnMonitorHead();
+    Verdict OnMonitorPoll();
+    Verdict OnMonitorEvent();
 
     // АРХИВ page: the archive grid and the archive jobs (src/operations/ArchivePage.cpp,
     // ArchiveJobs.cpp). A click keeps what it meant when it was made, also when the busy guard runs
@@ -163,12 +164,12 @@ public:
     void StopLast15();
     void StartArchiveDownload();
     void StopArchiveDownload();
-    void OnArchiveCount15();
-    void OnArchivePointers15();
-    void OnArchiveRecord();
-    void OnArchivePointersFile();
-    void OnArchiveBlock();
-    void OnRecordCount();
+    Verdict OnArchiveCount15();
+    Verdict OnArchivePointers15();
+    Verdict OnArchiveRecord();
+    Verdict OnArchivePointersFile();
+    Verdict OnArchiveBlock();
+    Verdict OnRecordCount();
 
     // Parameter page ПРОГ.-1 (TeTabSheet3): the parameter block, its one-register writes with
     // their echoes, and the panel clock (src/operations/ParamPage.cpp, ParamWrites.cpp,
@@ -198,7 +199,7 @@ public:
     QPushButton* QueryA_Butt = nullptr;
     void TeTabSheet3Show();
     void QueryA_ButtClick();
-    void OnPanelParams();
+    Verdict OnPanelParams();
     void TeSComboBox1Change();
     void TeSComboBox8Change();
     void AddrC_ButtClick();
@@ -234,7 +235,7 @@ public:
     QPushButton* QueryB_Butt = nullptr;
     void TeTabSheet5Show();
     void QueryB_ButtClick();
-    std::uint8_t OnRelayParams();
+    Verdict OnRelayParams();
     void RelayChange(int relay); // relay 0 .. 5 chosen by the user
     void CB_RL1Change() { RelayChange(0); }
     void CB_RL2Change() { RelayChange(1); }
@@ -261,8 +262,8 @@ public:
     void Save_ButtAClick();
     void Load_ButtBClick();
     void Save_ButtBClick();
-    void OnConfigPageRead();
-    void OnConfigPageWritten();
+    Verdict OnConfigPageRead();
+    Verdict OnConfigPageWritten();
     void StorePageToImage(std::uint8_t k);
 
     // КОНФИГ.-1 page: node and zone grids, the device panel and the node buttons

@@ -117,7 +117,7 @@ void LineProgram::AddCommandScenarios()
     std::set<std::uint8_t> jobCodes;
     for (int state = 1; state < 256; ++state)
         jobCodes.insert(Jobs::AwaitedOf(static_cast<std::uint8_t>(state)));
-    for (int code = 1; code < Awaited::Rejected; ++code) {
+    for (int code = 1; code < Awaited::Abandoned; ++code) {
         const auto c = static_cast<std::uint8_t>(code);
         const bool read = Dispatch::Find(0x03, c);
         const bool handled = read || Dispatch::Find(0x06, c) || Dispatch::Find(0x10, c);

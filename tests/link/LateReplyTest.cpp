@@ -31,6 +31,7 @@ protected:
             ArchReg += kRecords;
             if (static_cast<int>(blocks.size()) == kBlocks)
                 form->EndJob();
+            return Verdict::Taken;
         });
         ArchReg = 8192;
         ArchLeft = kBlocks * kRecords; // a block asks for no more records than are left

@@ -84,6 +84,7 @@ TEST_F(LinkErrorTest, AnAcceptedReplyRestartsTheCount)
     Dispatch::Register(0x03, 20, [] {
         ErrCount = 0;
         StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
+        return Verdict::Taken;
     });
     StartJob(1);
     EXPECT_TRUE(clock.AdvanceUntil([] { return ErrCount == 10; }, 10 * 700));
@@ -103,18 +104,39 @@ TEST_F(LinkErrorTest, ExceptionRepliesInACountedJobAreErrorsToo)
     EXPECT_EQ(Sent(), 11u);
 }
 
-TEST_F(LinkErrorTest, RejectedRepliesInACountedJobAreErrorsToo)
+// A reply refused on the line may be followed by a late answer: its repeat waits until the line
+// has been quiet for a reply time-out. One refused for what it says was the request's answer:
+// the repeat goes out at the next tick. Both are errors of the step.
+TEST_F(LinkErrorTest, RefusedRepliesInACountedJobAreErrorsToo)
 {
-    panel.answer = [](const Bytes& f) {
-        Bytes r{f[0], 0x03, 192};
-        r.resize(195);
-        return std::vector<PeerChunk>{{10, WithCrc(r)}};
+    struct Case {
+        Verdict verdict;
+        int fromMs, toMs; // when the repeat goes out after the refused reply's cycle
     };
-    Dispatch::Register(0x03, 20, [] { PendingReq = 255; });
-    StartJob(1);
-    Advance(11 * 25 + 10 * 350); // each refusal holds the repeat until the line has been quiet
-    EXPECT_EQ(SeqState, 0);
-    EXPECT_EQ(Sent(), 11u);
+    const Case cases[] = {{Verdict::RefusedOnLine, 350, 400}, {Verdict::RefusedContent, 5, 10}};
+    for (const Case& c : cases) {
+        std::vector<std::int64_t> sentAt;
+        panel.answer = [&](const Bytes& f) {
+            sentAt.push_back(clock.NowMs());
+            Bytes r{f[0], 0x03, 192};
+            r.resize(195);
+            return std::vector<PeerChunk>{{10, WithCrc(r)}};
+        };
+        std::int64_t refusedAt = 0;
+        Dispatch::Register(0x03, 20, [&] {
+            refusedAt = clock.NowMs();
+            return c.verdict;
+        });
+        StartJob(1);
+        ASSERT_TRUE(clock.AdvanceUntil([&] { return sentAt.size() == 2; }, 1000));
+        EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01"));
+        EXPECT_GE(sentAt[1] - refusedAt, c.fromMs) << int(c.verdict);
+        EXPECT_LE(sentAt[1] - refusedAt, c.toMs) << int(c.verdict);
+        ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 11 * 500));
+        EXPECT_EQ(sentAt.size(), 11u) << int(c.verdict);
+        EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА -> Нет ответа от пульта.")) << int(c.verdict);
+        Advance(1000);
+    }
 }
 
 TEST_F(LinkErrorTest, ArchiveDownloadGiveUpRestoresButtonsAndKeepsTheFile)
@@ -300,7 +322,10 @@ TEST_F(LinkErrorTest, AUserCommandsOwnReplyDuringAJobIsNotTheJobsError)
         r.resize(195);
         return std::vector<PeerChunk>{{10, WithCrc(r)}};
     };
-    Dispatch::Register(0x03, 20, [] { StepIndex = static_cast<std::uint8_t>(StepIndex + 3); });
+    Dispatch::Register(0x03, 20, [] {
+        StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
+        return Verdict::Taken;
+    });
     StartJob(1);
     Advance(22);                            // the first page is in, the next tick is due
     form->Timer_Programm.SetEnabled(false); // between two steps, as the busy guard leaves it
@@ -357,7 +382,10 @@ TEST_F(LinkErrorTest, AReplyCutOffMidwayEndsInATimeOutAndTheJobGoesOn)
         return std::vector<PeerChunk>{{10, page}};
     };
     int pages = 0;
-    Dispatch::Register(0x03, 20, [&] { ++pages; });
+    Dispatch::Register(0x03, 20, [&] {
+        ++pages;
+        return Verdict::Taken;
+    });
     StartJob(1);
     Advance(20);
     ASSERT_TRUE(form->ComPort1.Reading());

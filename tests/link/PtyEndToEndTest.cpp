@@ -60,7 +60,10 @@ TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
     const std::unique_ptr<TForm1> window = WindowOn(pty, clock);
     TForm1& form = *window;
     int handled = 0;
-    Dispatch::Register(0x03, 3, [&] { ++handled; });
+    Dispatch::Register(0x03, 3, [&] {
+        ++handled;
+        return Verdict::Taken;
+    });
 
     SendReadRegisters(0, 2, form.TeMemo1);
     PendingReq = 3;

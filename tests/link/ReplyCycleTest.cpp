@@ -32,6 +32,7 @@ TEST_F(ReplyCycleTest, GoodReplyIsLoggedDispatchedAndConfirmed)
     Dispatch::Register(0x03, 3, [this] {
         ++handled;
         form->TeMemo1->Add(QStringLiteral("handler"));
+        return Verdict::Taken;
     });
     panel.AlwaysReply(ReadReply(24));
     ReadParams();
@@ -75,7 +76,10 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
         {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}},
     };
-    Dispatch::Register(0x03, 3, [this] { ++handled; });
+    Dispatch::Register(0x03, 3, [this] {
+        ++handled;
+        return Verdict::Taken;
+    });
     for (const Case& c : cases) {
         panel.answer = [&](const Bytes&) { return c.reply; };
         ReadParams();
@@ -102,7 +106,10 @@ TEST_F(ReplyCycleTest, ShortReplyIsHandledAfterTheGap)
 
 TEST_F(ReplyCycleTest, TimeOutDoesNotCutAReplyThatHasBegun)
 {
-    Dispatch::Register(0x03, 3, [this] { ++handled; });
+    Dispatch::Register(0x03, 3, [this] {
+        ++handled;
+        return Verdict::Taken;
+    });
     const Bytes reply = ReadReply(24);
     panel.answer = [&](const Bytes&) {
         return std::vector<PeerChunk>{{340, Bytes(reply.begin(), reply.begin() + 20)},
@@ -114,13 +121,15 @@ TEST_F(ReplyCycleTest, TimeOutDoesNotCutAReplyThatHasBegun)
     EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
 }
 
-TEST_F(ReplyCycleTest, RejectedReplyGetsNoConfirmation)
+TEST_F(ReplyCycleTest, RefusedReplyGetsNoConfirmation)
 {
-    Dispatch::Register(0x03, 3, [] { PendingReq = 255; });
-    panel.AlwaysReply(ReadReply(24));
-    ReadParams();
-    Advance(100);
-    EXPECT_EQ(Log().last().left(5), QStringLiteral("     "));
+    for (const Verdict verdict : {Verdict::RefusedOnLine, Verdict::RefusedContent}) {
+        Dispatch::Register(0x03, 3, [verdict] { return verdict; });
+        panel.AlwaysReply(ReadReply(24));
+        ReadParams();
+        Advance(1000);
+        EXPECT_EQ(Log().last().left(5), QStringLiteral("     ")) << int(verdict);
+    }
 }
 
 TEST_F(ReplyCycleTest, WritesAreConfirmedByTheResultLineAlone)
@@ -139,7 +148,7 @@ TEST_F(ReplyCycleTest, ArbitraryRepliesNeverBreakTheCycle)
 {
     std::mt19937 rng(7);
     for (std::uint8_t code : {3, 4, 20, 21, 22, 23, 25, 27, 50, 53, 200, 254, 255})
-        Dispatch::Register(0x03, code, [] {});
+        Dispatch::Register(0x03, code, [] { return Verdict::Taken; });
     for (int round = 0; round < 400; ++round) {
         Bytes reply(rng() % 300);
         for (auto& b : reply)
@@ -169,6 +178,7 @@ TEST_F(ReplyCycleTest, NothingOfTheEngineRunsInsideAReplyCycle)
         clock.Advance(100);
         sentInside = Sent() - before;
         form->Timer_Rx.SetEnabled(false);
+        return Verdict::Taken;
     });
     panel.AlwaysReply(ReadReply(24));
     ReadParams();

@@ -34,7 +34,10 @@ protected:
     // A monitor-like job: every poll reply keeps it at its step, 600 ms apart.
     void StartPolling()
     {
-        Dispatch::Register(0x03, 52, [this] { form->Timer_Programm.SetInterval(600); });
+        Dispatch::Register(0x03, 52, [this] {
+            form->Timer_Programm.SetInterval(600);
+            return Verdict::Taken;
+        });
         SeqState = 18;
         form->Timer_Programm.SetInterval(5);
         form->Timer_Programm.SetEnabled(true);
@@ -51,6 +54,7 @@ TEST_F(SequencerTest, ConfigurationReadRunsPageByPage)
             SeqState = 0;
         else
             StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
+        return Verdict::Taken;
     });
     SeqState = 1;
     form->Timer_Programm.SetInterval(5);
