@@ -51,6 +51,10 @@ using EepromImageArray = std::array<byte, EepromSize>;
     X(byte, DevAddr, 0)                                                                       \
     X(byte, BaudIndex, 0)                                                                     \
     X(u16, SearchDelay, 150)                                                                  \
+    /* The request in flight, as the reply check knows it: the address and function code its */ \
+    /* reply must bear; -1 for a boot-loader frame, which names neither. */                      \
+    X(i32, ReplyAddress, -1)                                                                  \
+    X(byte, ReplyFunction, 0)                                                                 \
     /* Configuration model. */                                                                \
     X(ConfigImageArray, ConfigImage, )                                                              \
     X(ZoneIdArray, ZoneNumKeys, )                                                             \

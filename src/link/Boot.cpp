@@ -21,7 +21,7 @@ constexpr int EepromTimeoutMs = 500;
 void SendBootFrame(int n, int timeoutMs)
 {
     // Boot frames have no log lines; the acknowledgement is two bytes.
-    if (WriteFrame(IoBuf.data(), n, 2))
+    if (WriteFrame(IoBuf.data(), n, 2, false))
         StartReplyTimer(timeoutMs);
 }
 

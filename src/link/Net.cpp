@@ -72,12 +72,14 @@ void LogRequest(LogPane* log, const std::uint8_t* frame, int n)
     log->Add(QStringLiteral("RX :"));
 }
 
-bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected)
+bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected, bool modbus)
 {
-    // The reply length belongs to the request: set before the write, so that no answer can be
-    // read against the length of the request before.
+    // What the reply must be belongs to the request: set before the write, so that no answer can
+    // be read against the request before.
     RxExpected = expected;
     RxCount = 0;
+    ReplyAddress = modbus ? frame[0] : -1;
+    ReplyFunction = modbus ? frame[1] : 0;
     ComPort& port = Form1->ComPort1;
     if (port.Open() && port.Write(QByteArray(reinterpret_cast<const char*>(frame), n)))
         return true;
@@ -104,7 +106,7 @@ void SendShortRequest(std::uint8_t function, std::uint16_t a, std::uint16_t b, L
     BuildShortRequest(function, a, b);
     BeginRequestLog(log);
     LogRequest(log, IoBuf.data(), 8);
-    if (WriteFrame(IoBuf.data(), 8, expected))
+    if (WriteFrame(IoBuf.data(), 8, expected, true))
         StartReplyTimer(timeoutMs);
 }
 
@@ -129,6 +131,6 @@ void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::
     n = static_cast<std::uint8_t>(std::min<qsizetype>(n, frame.size()));
     BeginRequestLog(log);
     LogRequest(log, bytes, n);
-    if (WriteFrame(bytes, n, expected))
+    if (WriteFrame(bytes, n, expected, true))
         StartReplyTimer(interval != 0 ? interval : ArmedReplyTimeoutMs());
 }

@@ -33,5 +33,6 @@ void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::
 // "TX : " rows of a request (33 bytes a row), then the "RX :" line.
 void LogRequest(LogPane* log, const std::uint8_t* frame, int n);
 // Writes frame to the panel awaiting a reply of `expected` bytes; false (and the port error
-// handled) when the port fails.
-bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected);
+// handled) when the port fails. A MODBUS request's reply must come from the request's address
+// with its function; a boot-loader frame names neither.
+bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected, bool modbus);

@@ -5,11 +5,13 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "HexRows.h"
+#include "IntToStrZ.h"
 #include "Jobs.h"
 #include "Net.h"
 #include "TForm1.h"
 
 #include <algorithm>
+#include <optional>
 
 using namespace Data;
 
@@ -29,11 +31,27 @@ bool IsException(std::uint8_t function)
     return function == 0x83 || function == 0x86 || function == 0x90;
 }
 
-// A function 03 reply whose byte count disagrees with its length would have its handler read
-// bytes that never came.
-bool Malformed()
+bool IsRequestFunction(std::uint8_t function)
 {
-    return IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount);
+    return function == 0x03 || function == 0x06 || function == 0x10;
+}
+
+// The reply checked against its request, as far as its frame tells: it comes from the address
+// asked, it answers the request's function (or refuses it), and a function 03 reply holds as many
+// bytes as its byte count says (else its handler would read bytes that never came). The refusal's
+// log line, or none for a reply fit for its handler. Function codes the panel never answers with
+// are left to the dispatch, which gives them no line.
+std::optional<QString> Mismatch()
+{
+    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress)
+        return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
+            .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
+    const std::uint8_t function = IoBuf[1] & 0x7F;
+    if (ReplyAddress >= 0 && IsRequestFunction(function) && function != ReplyFunction)
+        return ExceptionLine;
+    if (IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount))
+        return ExceptionLine;
+    return std::nullopt;
 }
 
 } // namespace
@@ -46,17 +64,12 @@ bool CheckReplyCrc()
     return FrameCrc(IoBuf, static_cast<std::uint8_t>(n)) == IoBuf[n] + 256 * IoBuf[n + 1];
 }
 
-void LogReply(LogPane* log)
+Verdict LogReplyAndDispatch(LogPane* log)
 {
     log->DropLastLine();
     for (const QString& row : HexRows(QStringLiteral("RX : "), IoBuf.data(), RxCount, 38))
         log->Add(row);
-}
-
-void LogReplyAndDispatch(LogPane* log)
-{
-    LogReply(log);
-    DispatchReply();
+    return DispatchReply();
 }
 
 Verdict DispatchReply()
@@ -68,7 +81,12 @@ Verdict DispatchReply()
     // A reply without a handler is confirmed by its result line alone (a write), unless it
     // answers a job's step, whose handler it should have met, or a request no one awaits any more.
     Verdict verdict = jobStep ? Verdict::RefusedOnLine : Verdict::Taken;
-    if (function == 0x03 || function == 0x06 || function == 0x10) {
+    if (const std::optional<QString> refusal = Mismatch()) {
+        // Not the answer to the request: perhaps a late one to an earlier request, or another
+        // device's on a shared bus.
+        Form1->TeMemo1->Add(*refusal);
+        verdict = Verdict::RefusedOnLine;
+    } else if (IsRequestFunction(function)) {
         if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
             verdict = (*handler)();
         else if (PendingReq == Awaited::Abandoned)
@@ -129,15 +147,8 @@ void TForm1::Timer_RxTimer()
         return;
     } else if (!CheckReplyCrc()) {
         RouteFailure(false);
-    } else if (Malformed()) {
-        LogReply(TeMemo1);
-        if (Jobs::ErrorKindOf(SeqState, false) >= 0)
-            RouteFailure(false);
-        else
-            TeMemo1->Add(ExceptionLine);
     } else {
-        LogReply(TeMemo1);
-        verdict = DispatchReply();
+        verdict = LogReplyAndDispatch(TeMemo1);
     }
     // A reply that failed or was refused on the line may be a late answer to an earlier request,
     // or the request's own answer may still be on its way: nothing goes out until the line has

@@ -66,9 +66,9 @@ void TForm1::SearchPoll()
 
 Verdict TForm1::OnSearchReply()
 {
-    // A reply to a search that has been stopped, or the late answer of an address polled
-    // before, names no panel at the address polled now.
-    if (SeqState != State::Search || IoBuf[0] != DevAddr)
+    // A reply to a search that has been stopped names no panel at the address polled now (the
+    // late answer of an address polled before is refused by the reply check).
+    if (SeqState != State::Search)
         return Verdict::RefusedOnLine;
     const int value = IoBuf[3] * 256 + IoBuf[4];
     if (value == PanelTypeCode)

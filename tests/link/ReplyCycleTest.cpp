@@ -1,6 +1,10 @@
 #include "EngineFixture.h"
+#include "FileDialogSeam.h"
 #include "Jobs.h"
 #include "Net.h"
+#include "PanelSimPeer.h"
+
+#include <QTemporaryDir>
 
 #include <random>
 
@@ -59,8 +63,11 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         std::vector<PeerChunk> reply;
         QStringList tail; // the log after the request line
     };
+    const Bytes exception = WithCrc({0xF7, 0x83, 0x02});
     const Bytes unknown = WithCrc({0xF7, 0x2B, 0x01});
     const Bytes overlong = WithCrc({0xF7, 0x03, 0x30, 0x00, 0x0B}); // says 48 bytes, brings 2
+    const Bytes elsewhere = WithCrc({0x05, 0x03, 0x02, 0x00, 0x0B});
+    const Bytes echo = WithCrc({0xF7, 0x06, 0x00, 0x00, 0x00, 0x18});
     const auto rx = [](const Bytes& b) {
         QString s = QStringLiteral("RX : ");
         for (std::uint8_t x : b)
@@ -68,12 +75,14 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         return s;
     };
     const Case cases[] = {
-        {"exception", {{10, {0x01, 0x83, 0x02, 0xC0, 0xF1}}}, {rx({0x01, 0x83, 0x02, 0xC0, 0xF1}), "   : ОШИБКА."}},
+        {"exception", {{10, exception}}, {rx(exception), "   : ОШИБКА."}},
         {"no reply", {}, {"RX :", "   : TIME OUT."}},
         {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}},
         {"unknown function", {{10, unknown}}, {rx(unknown)}},
-        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF})}},
+        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF}), "   : ОШИБКА -> ответ с адреса 255 на запрос к адресу 247."}},
         {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
+        {"another address", {{10, elsewhere}}, {rx(elsewhere), "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."}},
+        {"another function", {{10, echo}}, {rx(echo), "   : ОШИБКА."}},
         {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}},
     };
     Dispatch::Register(0x03, 3, [this] {
@@ -96,7 +105,7 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
 
 TEST_F(ReplyCycleTest, ShortReplyIsHandledAfterTheGap)
 {
-    panel.answer = [](const Bytes&) { return std::vector<PeerChunk>{{10, {0x01, 0x83, 0x02, 0xC0, 0xF1}}}; };
+    panel.answer = [](const Bytes&) { return std::vector<PeerChunk>{{10, WithCrc({0xF7, 0x83, 0x02})}}; };
     ReadParams();
     Advance(10 + ComPort::ReadGapMs + 4);
     EXPECT_EQ(Log().size(), 2);
@@ -186,4 +195,114 @@ TEST_F(ReplyCycleTest, NothingOfTheEngineRunsInsideAReplyCycle)
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(sentInside, 0u);
     EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
+}
+
+// The simulated panel behind the line, one of whose replies comes from another bus address (a
+// good frame with its own CRC, as another device on a shared bus, or a late answer, gives).
+class ForeignReplyTest : public EngineTest {
+protected:
+    void SetUp() override
+    {
+        EngineTest::SetUp();
+        panel.answer = [this](const Bytes& request) {
+            std::vector<PeerChunk> reply = peer->OnFrame(request, line->Baud());
+            if (!reply.empty() && ++replies == spoiled) {
+                Bytes bytes = reply.front().bytes;
+                bytes.resize(bytes.size() - 2);
+                bytes[0] = request[0] == 5 ? 6 : 5;
+                reply = {{reply.front().delayMs, WithCrc(bytes)}};
+                spoiledRequest = Sent() - 1;
+                stateAsked = SeqState;
+            }
+            return reply;
+        };
+        FileDialogSeam::AnswerHook = [this](const FileDialog&) { return dir.filePath(QStringLiteral("archive.txt")); };
+    }
+    void TearDown() override
+    {
+        FileDialogSeam::AnswerHook = nullptr;
+        EngineTest::TearDown();
+    }
+    void StartPanel(sim::SimOptions options)
+    {
+        simPanel = std::make_unique<sim::PanelSim>(std::move(options));
+        peer = std::make_unique<PanelSimPeer>(*simPanel, clock);
+    }
+
+    std::unique_ptr<sim::PanelSim> simPanel;
+    std::unique_ptr<PanelSimPeer> peer;
+    QTemporaryDir dir;
+    int replies = 0;
+    int spoiled = 0;
+    std::size_t spoiledRequest = 0;
+    std::uint8_t stateAsked = 0;
+};
+
+// A reply from an address other than the one asked is not the answer, in every job and command:
+// nothing is taken from it, it says so, a job counts it where it counts errors and asks again,
+// and the next request waits until the line has been quiet (the device search moves on at once,
+// to the next address).
+TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
+{
+    struct Case {
+        const char* what;
+        sim::SimOptions options;
+        std::function<void(TForm1&)> start;
+        int spoiled;      // the reply that comes from another address
+        QString status;   // status panel 2 after it
+        bool repeated;    // its job asks the same again
+        bool held = true; // the line is held quiet after it
+    };
+    const QString device = QStringLiteral("DEVICE : А = 247; Baud = 57600");
+    const auto panelWith = [](int records, std::uint8_t address = 247) {
+        sim::SimOptions options;
+        options.archiveRecords = records;
+        options.address = address;
+        return options;
+    };
+    const auto contrast = [](TForm1& f) {
+        f.TeScrollBar1->setSliderDown(true);
+        f.TeScrollBar1->setSliderPosition(80);
+        f.TeScrollBar1->setSliderDown(false);
+    };
+    const Case cases[] = {
+        {"configuration read", {}, [](TForm1& f) { f.Load_ButtAClick(); }, 2, "ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01", true},
+        {"configuration write", {}, [](TForm1& f) { f.Save_ButtAClick(); }, 2, "ЗАПИСЬ КОНФИГА : ОШИБКИ -> 01", true},
+        {"last 15 records", panelWith(40), [](TForm1& f) { f.File_ButtBClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01", true},
+        {"archive download", panelWith(40), [](TForm1& f) { f.File_ButtAClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01", true},
+        {"monitor", panelWith(12), [](TForm1& f) { f.TeButton2Click(); }, 2, device, true},
+        {"record count", panelWith(12), [](TForm1& f) { f.File_ButtCClick(); }, 1, device, false},
+        {"parameter read", {}, [](TForm1& f) { f.QueryA_ButtClick(); }, 1, device, false},
+        {"parameter write", {}, contrast, 1, device, false},
+        {"clock", {}, [](TForm1& f) { f.TimeSet_ButtClick(); }, 1, device, false},
+        {"device search", panelWith(0, 5), [](TForm1& f) { f.CustomItem5Click(); }, 1, device, false, false},
+    };
+    for (const Case& c : cases) {
+        StartPanel(c.options);
+        replies = 0;
+        spoiled = c.spoiled;
+        line->written.clear();
+        c.start(*form);
+        const auto refused = [this] {
+            const QString asked = IntToStrZ(line->written[spoiledRequest][0], 3);
+            const QString from = line->written[spoiledRequest][0] == 5 ? QStringLiteral("006") : QStringLiteral("005");
+            return Log().contains(QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.").arg(from, asked));
+        };
+        ASSERT_TRUE(clock.AdvanceUntil([&] { return replies >= c.spoiled && !form->Timer_Rx.Enabled() && refused(); }, 5000))
+            << c.what;
+        EXPECT_FALSE(Log().contains(QStringLiteral("   : ОК."))) << c.what;
+        EXPECT_EQ(SeqState, stateAsked) << c.what << ": the step is where it was";
+        EXPECT_EQ(Status(2), c.status) << c.what;
+        EXPECT_EQ(form->ComPort1.HoldRemainingMs() > 0, c.held) << c.what;
+        const std::size_t sent = Sent();
+        Advance(2000);
+        if (c.repeated) {
+            ASSERT_GT(Sent(), sent) << c.what;
+            EXPECT_EQ(line->written[sent], line->written[spoiledRequest]) << c.what;
+        } else if (stateAsked == 0) {
+            EXPECT_EQ(Sent(), sent) << c.what << ": nothing more goes out";
+        }
+        form->EndJob();
+        Advance(2000);
+    }
 }
