@@ -192,7 +192,7 @@ BuildResult BuildConfigImage()
     return BuildResult::Built;
 }
 
-ParseResult ParseConfigImage(const Image& image)
+ParseResult CheckConfigImage(const Image& image)
 {
     using enum ParseResult::Verdict;
     if (IsBlank(image))
@@ -201,6 +201,14 @@ ParseResult ParseConfigImage(const Image& image)
         return {TooManyNodes, image[NodeTotal]};
     if (image[RowTotal] > Data::MaxRules)
         return {TooManyRows, image[RowTotal]};
+    return {};
+}
+
+ParseResult ParseConfigImage(const Image& image)
+{
+    using enum ParseResult::Verdict;
+    if (const ParseResult refused = CheckConfigImage(image); refused.verdict != Taken)
+        return refused;
 
     if (NodePage.CloseEditors)
         NodePage.CloseEditors();

@@ -41,6 +41,8 @@ inline NodePageHooks NodePage;
 // incomplete automation rows from the model.
 BuildResult BuildConfigImage();
 
+// Whether image can be unpacked into the model (Taken), or why not; the model is not touched.
+ParseResult CheckConfigImage(const Image& image);
 // Unpacks image into the model and redraws the configuration pages. A refused image leaves the
 // model as it was.
 ParseResult ParseConfigImage(const Image& image);

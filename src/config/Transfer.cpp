@@ -7,6 +7,7 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "Jobs.h"
+#include "MessageBox.h"
 #include "Net.h"
 #include "TForm1.h"
 #include "ToolActions.h"
@@ -136,18 +137,40 @@ bool NextPage(TForm1& form)
     return true;
 }
 
+// The configuration read replaces the window's.
+void TakeReadConfiguration(TForm1& form)
+{
+    ConfigImage = PageImage;
+    const ParseResult parsed = ParseConfigImage(ConfigImage);
+    BuildConfigImage(); // the image again as this program builds it; a refusal keeps what was read
+    if (parsed.droppedRows > 0)
+        form.TeMemo1->Add(ParseRefusal(parsed));
+}
+
 Verdict EndConfigRead(TForm1& form)
 {
-    form.EndJob({ImageCrcMatches(ConfigImage) ? ReadLine : ReadLine + QStringLiteral("  ошибка CRC.")});
-    const ParseResult parsed = ParseConfigImage(ConfigImage);
-    if (parsed.verdict == ParseResult::Verdict::Taken) {
-        BuildConfigImage(); // the image again as this program builds it; a refusal keeps what was read
-        if (parsed.droppedRows > 0)
-            form.TeMemo1->Add(ParseRefusal(parsed));
-    } else {
-        form.TeMemo1->Add(ParseRefusal(parsed));
+    const bool crcMatches = ImageCrcMatches(PageImage);
+    form.EndJob({crcMatches ? ReadLine : ReadLine + QStringLiteral("  ошибка CRC.")});
+    if (const ParseResult refused = CheckConfigImage(PageImage); refused.verdict != ParseResult::Verdict::Taken) {
+        form.TeMemo1->Add(ParseRefusal(refused));
         return Verdict::RefusedContent; // no "ОК." under a configuration that was not taken
     }
+    if (crcMatches) {
+        TakeReadConfiguration(form);
+        return Verdict::Taken;
+    }
+    // The image's CRC is what catches a page that came from another request: a damaged
+    // configuration replaces the window's only when the engineer says so, once the cycle is over.
+    form.AfterReplyCycle([&form] {
+        if (MessageBox::AskYesNo(&form,
+                                 QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не "
+                                                "совпадает с данными, конфигурация может быть повреждена.\n"
+                                                "Заменить ею конфигурацию в окне?"),
+                                 true))
+            TakeReadConfiguration(form);
+        else
+            form.TeMemo1->Add(QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА."));
+    });
     return Verdict::Taken;
 }
 
@@ -213,6 +236,7 @@ void TForm1::Load_ButtAClick()
         return;
     HideDeviceBox();
     ErrCount = 0;
+    PageImage = ConfigImage; // the bytes that only files hold stay the window's
     StartPageJob(*this, State::ConfigRead, ProgressEnd, ReadLine);
 }
 
@@ -226,7 +250,7 @@ Verdict TForm1::OnConfigPageRead()
 
 void TForm1::StorePageToImage(std::uint8_t k)
 {
-    std::copy_n(IoBuf.begin() + PageData, PageBytes, ConfigImage.begin() + 64 * k);
+    std::copy_n(IoBuf.begin() + PageData, PageBytes, PageImage.begin() + 64 * k);
 }
 
 void TForm1::Save_ButtAClick()

@@ -57,6 +57,8 @@ using EepromImageArray = std::array<byte, EepromSize>;
     X(byte, ReplyFunction, 0)                                                                 \
     /* Configuration model. */                                                                \
     X(ConfigImageArray, ConfigImage, )                                                              \
+    /* The pages of a configuration read as they come; ConfigImage once the read is taken. */  \
+    X(ConfigImageArray, PageImage, )                                                          \
     X(ZoneIdArray, ZoneNumKeys, )                                                             \
     X(ZoneIdArray, ZoneNumIds, )                                                              \
     X(NodeArray, Nodes, )                                                                     \

@@ -154,17 +154,55 @@ TEST_F(TransferTest, LateRepliesAreNeverTakenForTheNextPage)
     EXPECT_EQ(simPanel->ConfigCommits(), 1);
 }
 
-TEST_F(TransferTest, ReadWithAWrongCrcTakesTheConfigurationAllTheSame)
+// The image's CRC catches a page answered with another page's bytes: the read says so and asks,
+// once its reply cycle is over, whether the damaged configuration replaces the window's (No,
+// the default, keeps the window's model and image byte for byte).
+TEST_F(TransferTest, ReadWithAWrongCrcAsksBeforeTakingTheConfiguration)
 {
-    sim::Bytes image = SampleImage();
-    image[12900] ^= 0x01;
-    StartPanel(image);
-    OtherModel();
-    Click("Load_ButtA");
-    ASSERT_TRUE(RunJob());
-    EXPECT_EQ(Log(), (QStringList{readLine + QStringLiteral("  ошибка CRC."), ok}));
-    EXPECT_EQ(ModelText(), sampleModel);
-    EXPECT_TRUE(ImageCrcMatches(ConfigImage)) << "built again from what was read";
+    const sim::Bytes image = SampleImage();
+    const QString question = QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не "
+                                            "совпадает с данными, конфигурация может быть повреждена.\n"
+                                            "Заменить ею конфигурацию в окне?");
+    bool cycleOver = false;
+    MessageBoxSeam::AnswerHook = [&](const QString& text) {
+        questions.push_back(text);
+        cycleOver = PendingReq == 0 && !form->Timer_Rx.Enabled();
+        return answerYes;
+    };
+    for (const bool yes : {false, true}) {
+        StartPanel(image);
+        requests = 0;
+        OtherModel();
+        ASSERT_EQ(BuildConfigImage(), BuildResult::Built);
+        const QStringList model = ModelText();
+        const QByteArray windowImage = ImageBytes();
+        questions.clear();
+        answerYes = yes;
+        // Page 3 answered with page 0's bytes.
+        fault = [&image](int n, std::vector<PeerChunk>& reply) {
+            if (n != 2)
+                return;
+            Bytes bytes = reply.front().bytes;
+            std::copy_n(image.begin(), 192, bytes.begin() + 3);
+            bytes.resize(bytes.size() - 2);
+            reply = {{reply.front().delayMs, WithCrc(bytes)}};
+        };
+        Click("Load_ButtA");
+        ASSERT_TRUE(RunJob()) << yes;
+        Advance(100);
+        ASSERT_EQ(questions, QStringList{question}) << yes;
+        EXPECT_TRUE(cycleOver) << yes;
+        const QStringList crcLines{readLine + QStringLiteral("  ошибка CRC."), ok};
+        if (yes) {
+            EXPECT_EQ(Log(), crcLines);
+            EXPECT_NE(ModelText(), model);
+            EXPECT_TRUE(ImageCrcMatches(ConfigImage)) << "built again from what was read";
+        } else {
+            EXPECT_EQ(Log(), crcLines + QStringList{QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА.")});
+            EXPECT_EQ(ModelText(), model);
+            EXPECT_EQ(ImageBytes(), windowImage);
+        }
+    }
 }
 
 TEST_F(TransferTest, ReadThatCannotBeTakenKeepsTheModel)
