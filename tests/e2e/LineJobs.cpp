@@ -105,7 +105,10 @@ QStringList MonitorEvents(QPlainTextEdit* pane)
 // How a single command that got no good answer ends: said plainly, nothing taken.
 std::vector<QStringList> PlainFailures()
 {
-    return {{QStringLiteral("   : TIME OUT.")}, {QStringLiteral("   : CRC ERROR.")}, {QStringLiteral("   : ОШИБКА.")}};
+    return {{QStringLiteral("   : TIME OUT.")},
+            {QStringLiteral("   : CRC ERROR.")},
+            {QStringLiteral("   : ОШИБКА.")},
+            {QStringLiteral("   : ОШИБКА -> ответ с адреса 001 на запрос к адресу 247.")}};
 }
 
 } // namespace
@@ -183,7 +186,7 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest& t) { t.Form().TeButton2->click(); },
          [](LineJobTest& t) { return MonitorEvents(t.Form().TeMemo3); },
          {},
-         4000},
+         6000}, // events are shown also after several spoilt polls in a row
         {"Firmware",
          [](LineJobTest& t) {
              WriteFile(t.Path("fw.hex"), Package(40));

@@ -30,7 +30,7 @@ std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200
 
 sim::FaultOptions Everything(std::uint32_t seed)
 {
-    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
 }
 
 TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
@@ -101,6 +101,14 @@ const FaultCase kFaultCases[] = {
          ASSERT_TRUE(chunk);
          EXPECT_EQ(chunk->bytes, sim::ExceptionReply(247, 0x03, sim::Exception::DeviceFailure));
      }},
+    {"foreign", Only(&sim::FaultOptions::foreign),
+     [](const auto& chunk, const auto& plain) {
+         ASSERT_TRUE(chunk);
+         EXPECT_EQ(chunk->bytes.size(), plain.size());
+         EXPECT_EQ(chunk->bytes[0], 1) << "the address after 247";
+         EXPECT_TRUE(sim::CrcMatches(chunk->bytes));
+         EXPECT_TRUE(std::equal(plain.begin() + 1, plain.end() - 2, chunk->bytes.begin() + 1));
+     }},
 };
 
 class EachFault : public testing::TestWithParam<FaultCase> {};
@@ -118,13 +126,17 @@ TEST_P(EachFault, ChangesTheReplyAsNamed)
 
 INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases), [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Faults, BootLoaderAnswersNoException)
+// The boot loader's acknowledgement is no MODBUS reply: no exception stands in for it, and it
+// carries no address to change.
+TEST(Faults, BootLoaderAcknowledgementsKeepTheirBytes)
 {
-    sim::SimOptions options;
-    options.boot = true;
-    options.faults.exception = 1.0;
-    sim::PanelSim panel(std::move(options));
-    EXPECT_EQ(Ask(panel, {0, 0, 0, 0, 0, 0, 0x00, 0x1B}), (sim::Bytes{0x07, 0xA5}));
+    for (double sim::FaultOptions::*fault : {&sim::FaultOptions::exception, &sim::FaultOptions::foreign}) {
+        sim::SimOptions options;
+        options.boot = true;
+        options.faults.*fault = 1.0;
+        sim::PanelSim panel(std::move(options));
+        EXPECT_EQ(Ask(panel, {0, 0, 0, 0, 0, 0, 0x00, 0x1B}), (sim::Bytes{0x07, 0xA5}));
+    }
 }
 
 TEST(Faults, SetFaultsStartsTheirDrawsAfresh)

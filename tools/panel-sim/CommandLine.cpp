@@ -35,6 +35,8 @@ Options:
                    drop these replies, by number (the first reply is 1), e.g. 5,124-129;
                    besides the drawn faults
   --exception P    probability of exception 04 (device failure) in place of a MODBUS reply
+  --foreign P      probability of a MODBUS reply sent from another bus address (the next one,
+                   247 then 1) with a good CRC, as another device on the bus would answer
   --log FILE       frame log: one line per frame in hex with the time, "in" for a request,
                    "out" for a reply, "--" for what was refused, ignored or faulted
   --help           this text
@@ -146,6 +148,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--truncate", probability(&f.truncate)},
         {"--delay", probability(&f.delay)},
         {"--exception", probability(&f.exception)},
+        {"--foreign", probability(&f.foreign)},
         {"--delay-ms", [&](const std::string& v) { return ParseNumber(v, 0, 600'000, &f.delayMs); }},
     };
 

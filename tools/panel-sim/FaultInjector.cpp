@@ -24,12 +24,20 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const std::mt19937::result_type cutDraw = random_();
     const bool delay = Draw(options_.delay);
     const bool drop = Draw(options_.drop) || Listed();
+    const bool foreign = Draw(options_.foreign);
 
     Applied applied;
     auto note = [&applied](const std::string& what) { applied.note += (applied.note.empty() ? "fault: " : ", ") + what; };
     if (exception && modbus && reply.size() >= 2) {
         reply = ExceptionReply(reply[0], reply[1], Exception::DeviceFailure);
         note("exception");
+    }
+    if (foreign && modbus && reply.size() >= 4) {
+        // As another device on the bus would answer, or a late answer from another address.
+        reply[0] = static_cast<std::uint8_t>(reply[0] % 247 + 1);
+        reply.resize(reply.size() - 2);
+        Seal(reply);
+        note("from address " + std::to_string(reply[0]));
     }
     if (badCrc && !reply.empty()) {
         reply.back() ^= 0xFF;

@@ -18,6 +18,7 @@ struct FaultOptions {
     double truncate = 0;  // cut after 1 .. n-1 bytes
     double delay = 0;     // sent delayMs late, past the master's time-out
     double exception = 0; // a MODBUS reply replaced by exception 04 (slave device failure)
+    double foreign = 0;   // a MODBUS reply sent from the next bus address, its CRC made good
     int delayMs = 4000;
     // Replies dropped by their number (the first reply is 1), whatever the draws: spans first..last.
     struct Span {
