@@ -47,7 +47,6 @@ using EepromImageArray = std::array<byte, EepromSize>;
     X(byte, StepIndex, 0)                                                                     \
     X(byte, PendingReq, 0)                                                                    \
     X(byte, ParamSync, 0)                                                                     \
-    X(byte, Deferred, 0)                                                                      \
     X(byte, DevAddr, 0)                                                                       \
     X(byte, BaudIndex, 0)                                                                     \
     X(u16, SearchDelay, 150)                                                                  \

@@ -167,7 +167,6 @@ void TForm1::ClosingSteps()
     PendingReq = 0;
     ParamSync = 0;
     if (!parked_.Empty()) {
-        Deferred = 0;
         Timer_Wait.SetEnabled(true);
     } else if (SeqState != 0) {
         Timer_Programm.SetEnabled(true);

@@ -58,7 +58,6 @@ std::uint8_t TForm1::DeferIfBusy(std::function<void()> again, CommandTarget targ
     const bool jobReplyAwaited = SeqState != 0 && ReplyAwaited();
     if (ownTurn && jobReplyAwaited) {
         parked_.KeepFirst(*running_); // another request went out meanwhile: still next
-        Deferred = 1;
         return 1;
     }
     // Commands go in the order they came: one that finds others waiting waits behind them.
@@ -66,11 +65,9 @@ std::uint8_t TForm1::DeferIfBusy(std::function<void()> again, CommandTarget targ
         parked_.Park({target, std::move(again)});
         if (!ReplyAwaited())
             Timer_Wait.SetEnabled(true); // no reply cycle will start the waiting ones
-        Deferred = 1;
         return 1;
     }
     Timer_Wait.SetEnabled(false);
-    Deferred = parked_.Empty() ? 0 : 1;
     if (SeqState != 0) {
         Timer_Programm.SetInterval(PauseMs);
         pausedForCommand_ = true;

@@ -78,7 +78,6 @@ TEST_F(SequencerTest, CommandDuringAnAwaitedJobReplyIsParkedAndTheJobResumesLate
     ASSERT_EQ(Sent(), 1u);
     F().QueryParams(); // the poll's reply is awaited
     EXPECT_EQ(Sent(), 1u);
-    EXPECT_EQ(Deferred, 1);
 
     Advance(15); // poll reply handled at 20
     EXPECT_EQ(Sent(), 1u);
