@@ -1,6 +1,10 @@
 #include "Jobs.h"
 
+#include "Dispatch.h"
+
 #include <algorithm>
+#include <cstdio>
+#include <set>
 #include <vector>
 
 namespace {
@@ -13,13 +17,40 @@ std::vector<Jobs::Job>& Table()
 
 void Jobs::Register(Job job)
 {
+    for (const Step& step : job.steps)
+        if (StepOf(step.state))
+            std::fprintf(stderr, "kzul: job state %d registered twice: the first is kept\n", step.state);
+    Table().push_back(std::move(job));
+}
+
+void Jobs::Replace(Job job)
+{
     auto& table = Table();
-    // A job registered again replaces the old one, state by state.
     for (const Step& step : job.steps)
         for (Job& old : table)
             std::erase_if(old.steps, [&](const Step& s) { return s.state == step.state; });
     std::erase_if(table, [](const Job& j) { return j.steps.empty(); });
     table.push_back(std::move(job));
+}
+
+QStringList Jobs::WiringFaults()
+{
+    QStringList faults;
+    std::set<std::uint8_t> states;
+    for (const Job& job : Table()) {
+        for (const Step& step : job.steps) {
+            if (!states.insert(step.state).second)
+                faults << QStringLiteral("job state %1 registered twice").arg(step.state);
+            // The boot loader's acknowledgement is taken before dispatch.
+            if (step.awaited != Awaited::BootAck && !Dispatch::Handles(step.awaited))
+                faults << QStringLiteral("job state %1 awaits reply code %2, which no handler takes")
+                              .arg(step.state)
+                              .arg(step.awaited);
+        }
+    }
+    for (const auto& [function, pending] : Dispatch::Duplicates())
+        faults << QStringLiteral("reply %1 with code %2 registered twice").arg(function, 2, 16, QLatin1Char('0')).arg(pending);
+    return faults;
 }
 
 void Jobs::Clear()

@@ -44,6 +44,10 @@ constexpr std::uint8_t ArchivePointers = 26;
 constexpr std::uint8_t ArchiveBlock = 27;
 constexpr std::uint8_t RecordCount = 28;
 constexpr std::uint8_t WriteOk = 29; // a write confirmed by the result line alone
+constexpr std::uint8_t ContrastEcho = 30;
+constexpr std::uint8_t ClockTrimEcho = 31;
+constexpr std::uint8_t SoundBlockEcho = 32;
+constexpr std::uint8_t ExtraTimeoutEcho = 33;
 constexpr std::uint8_t MonitorHeader = 50;
 constexpr std::uint8_t MonitorHead = 51;
 constexpr std::uint8_t MonitorPoll = 52;
@@ -103,8 +107,16 @@ struct Job {
     std::function<QStringList(const QString& port)> sendFailed{};
 };
 
+// Adds a job. Its states must be new: a state registered twice is a wiring fault (the first
+// registration is kept, and stderr says so).
 void Register(Job job);
+// Stands job in for the jobs' steps of its states, whatever was there (tests).
+void Replace(Job job);
 void Clear();
+
+// What is wrong with the job table and the dispatch table as registered: a job state or a reply
+// row registered twice, a step awaiting a reply code that no handler takes. Empty when sound.
+QStringList WiringFaults();
 
 // The job that `state` belongs to, and the step it names; nullptr for no job.
 const Job* JobOf(std::uint8_t state);

@@ -20,11 +20,6 @@ namespace {
 
 constexpr int TrimZero = 0x707F;
 
-constexpr std::uint8_t ContrastEcho = 30;
-constexpr std::uint8_t ClockTrimEcho = 31;
-constexpr std::uint8_t SoundBlockEcho = 32;
-constexpr std::uint8_t ExtraTimeoutEcho = 33;
-
 // One scroll bar's write: its register, the value of a position, the echo's reply code, and the
 // caption that shows a position while the thumb is dragged.
 struct BarWrite {
@@ -36,13 +31,13 @@ struct BarWrite {
 };
 
 const BarWrite BarWrites[] = {
-    {&TForm1::TeScrollBar1, PanelReg::Contrast, ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
+    {&TForm1::TeScrollBar1, PanelReg::Contrast, Awaited::ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
      [](TForm1& f, int p) { f.TeGroupBox10->setTitle(ContrastCaption(p)); }},
-    {&TForm1::TeScrollBar2, PanelReg::Sound, SoundBlockEcho, SoundValue,
+    {&TForm1::TeScrollBar2, PanelReg::Sound, Awaited::SoundBlockEcho, SoundValue,
      [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundCaption(p)); }},
-    {&TForm1::TeScrollBar3, PanelReg::ClockTrim, ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
+    {&TForm1::TeScrollBar3, PanelReg::ClockTrim, Awaited::ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
      [](TForm1& f, int p) { f.Label1->setText(ClockTrimCaption(p)); }},
-    {&TForm1::TeScrollBar4, PanelReg::ExtraTimeout, ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
+    {&TForm1::TeScrollBar4, PanelReg::ExtraTimeout, Awaited::ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
      [](TForm1& f, int p) { f.TeLabel9->setText(ExtraTimeoutText(p * 10)); }},
 };
 
@@ -236,10 +231,10 @@ void RegisterParamWrites(TForm1& form)
     QObject::connect(form.TeScrollBar3, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar3Scroll);
     QObject::connect(form.TeScrollBar4, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar4Scroll);
     // The echoes show what the panel took; each is taken as it comes.
-    const std::pair<std::uint8_t, TForm1::Command> echoes[] = {{ContrastEcho, &TForm1::OnContrastWritten},
-                                                               {ClockTrimEcho, &TForm1::OnClockTrimWritten},
-                                                               {SoundBlockEcho, &TForm1::OnSoundBlockWritten},
-                                                               {ExtraTimeoutEcho, &TForm1::OnExtraTimeoutWritten}};
+    const std::pair<std::uint8_t, TForm1::Command> echoes[] = {{Awaited::ContrastEcho, &TForm1::OnContrastWritten},
+                                                               {Awaited::ClockTrimEcho, &TForm1::OnClockTrimWritten},
+                                                               {Awaited::SoundBlockEcho, &TForm1::OnSoundBlockWritten},
+                                                               {Awaited::ExtraTimeoutEcho, &TForm1::OnExtraTimeoutWritten}};
     for (const auto& echo : echoes)
         Dispatch::Register(0x06, echo.first, [&form, handler = echo.second] {
             (form.*handler)();

@@ -153,7 +153,7 @@ TEST_F(EditionParamTest, AParkedReadGoesAfterARadioClickedAfterIt)
 {
     ReadPage();
     // The monitor polls; its poll's reply is awaited.
-    Dispatch::Register(0x03, Awaited::MonitorPoll, [] { return Verdict::Taken; });
+    Dispatch::Replace(0x03, Awaited::MonitorPoll, [] { return Verdict::Taken; });
     SeqState = State::MonitorPoll;
     form->Timer_Programm.SetEnabled(true);
     Advance(5);

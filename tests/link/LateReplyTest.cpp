@@ -25,7 +25,7 @@ protected:
     // Reads kBlocks archive blocks from register 8192 on, keeping the first byte of each.
     void ReadBlocks()
     {
-        Dispatch::Register(0x03, Awaited::ArchiveBlock, [this] {
+        Dispatch::Replace(0x03, Awaited::ArchiveBlock, [this] {
             blocks.push_back(IoBuf[3]);
             ErrCount = 0;
             ArchReg += kRecords;

@@ -81,7 +81,7 @@ TEST_F(LinkErrorTest, AnAcceptedReplyRestartsTheCount)
         r.resize(195);
         return std::vector<PeerChunk>{{10, WithCrc(r)}};
     };
-    Dispatch::Register(0x03, 20, [] {
+    Dispatch::Replace(0x03, 20, [] {
         ErrCount = 0;
         StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
         return Verdict::Taken;
@@ -123,7 +123,7 @@ TEST_F(LinkErrorTest, RefusedRepliesInACountedJobAreErrorsToo)
             return std::vector<PeerChunk>{{10, WithCrc(r)}};
         };
         std::int64_t refusedAt = 0;
-        Dispatch::Register(0x03, 20, [&] {
+        Dispatch::Replace(0x03, 20, [&] {
             refusedAt = clock.NowMs();
             return c.verdict;
         });
@@ -322,7 +322,7 @@ TEST_F(LinkErrorTest, AUserCommandsOwnReplyDuringAJobIsNotTheJobsError)
         r.resize(195);
         return std::vector<PeerChunk>{{10, WithCrc(r)}};
     };
-    Dispatch::Register(0x03, 20, [] {
+    Dispatch::Replace(0x03, 20, [] {
         StepIndex = static_cast<std::uint8_t>(StepIndex + 3);
         return Verdict::Taken;
     });
@@ -382,7 +382,7 @@ TEST_F(LinkErrorTest, AReplyCutOffMidwayEndsInATimeOutAndTheJobGoesOn)
         return std::vector<PeerChunk>{{10, page}};
     };
     int pages = 0;
-    Dispatch::Register(0x03, 20, [&] {
+    Dispatch::Replace(0x03, 20, [&] {
         ++pages;
         return Verdict::Taken;
     });

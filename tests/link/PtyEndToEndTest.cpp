@@ -60,7 +60,7 @@ TEST(PtyEndToEnd, ReadOfRegistersThroughTheSerialBackend)
     const std::unique_ptr<TForm1> window = WindowOn(pty, clock);
     TForm1& form = *window;
     int handled = 0;
-    Dispatch::Register(0x03, 3, [&] {
+    Dispatch::Replace(0x03, 3, [&] {
         ++handled;
         return Verdict::Taken;
     });

@@ -33,7 +33,7 @@ protected:
 
 TEST_F(ReplyCycleTest, GoodReplyIsLoggedDispatchedAndConfirmed)
 {
-    Dispatch::Register(0x03, 3, [this] {
+    Dispatch::Replace(0x03, 3, [this] {
         ++handled;
         form->TeMemo1->Add(QStringLiteral("handler"));
         return Verdict::Taken;
@@ -85,7 +85,7 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         {"another function", {{10, echo}}, {rx(echo), "   : ОШИБКА."}},
         {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}},
     };
-    Dispatch::Register(0x03, 3, [this] {
+    Dispatch::Replace(0x03, 3, [this] {
         ++handled;
         return Verdict::Taken;
     });
@@ -115,7 +115,7 @@ TEST_F(ReplyCycleTest, ShortReplyIsHandledAfterTheGap)
 
 TEST_F(ReplyCycleTest, TimeOutDoesNotCutAReplyThatHasBegun)
 {
-    Dispatch::Register(0x03, 3, [this] {
+    Dispatch::Replace(0x03, 3, [this] {
         ++handled;
         return Verdict::Taken;
     });
@@ -133,7 +133,7 @@ TEST_F(ReplyCycleTest, TimeOutDoesNotCutAReplyThatHasBegun)
 TEST_F(ReplyCycleTest, RefusedReplyGetsNoConfirmation)
 {
     for (const Verdict verdict : {Verdict::RefusedOnLine, Verdict::RefusedContent}) {
-        Dispatch::Register(0x03, 3, [verdict] { return verdict; });
+        Dispatch::Replace(0x03, 3, [verdict] { return verdict; });
         panel.AlwaysReply(ReadReply(24));
         ReadParams();
         Advance(1000);
@@ -157,7 +157,7 @@ TEST_F(ReplyCycleTest, ArbitraryRepliesNeverBreakTheCycle)
 {
     std::mt19937 rng(7);
     for (std::uint8_t code : {3, 4, 20, 21, 22, 23, 25, 27, 50, 53, 200, 254, 255})
-        Dispatch::Register(0x03, code, [] { return Verdict::Taken; });
+        Dispatch::Replace(0x03, code, [] { return Verdict::Taken; });
     for (int round = 0; round < 400; ++round) {
         Bytes reply(rng() % 300);
         for (auto& b : reply)
@@ -179,7 +179,7 @@ TEST_F(ReplyCycleTest, NothingOfTheEngineRunsInsideAReplyCycle)
 {
     SeqState = State::MonitorPoll;
     std::size_t sentInside = 1;
-    Dispatch::Register(0x03, 3, [&] {
+    Dispatch::Replace(0x03, 3, [&] {
         ++handled;
         form->Timer_Programm.SetEnabled(true);
         form->Timer_Rx.SetEnabled(true);
@@ -195,6 +195,27 @@ TEST_F(ReplyCycleTest, NothingOfTheEngineRunsInsideAReplyCycle)
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(sentInside, 0u);
     EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
+}
+
+// The program's job and dispatch tables are sound as wired; each kind of fault in them is found,
+// and a second registration does not replace the first.
+TEST_F(ReplyCycleTest, WiringFaultsAreFound)
+{
+    EXPECT_EQ(Jobs::WiringFaults(), QStringList{});
+    Dispatch::Register(0x03, Awaited::ParamBlock, [this] {
+        ++handled;
+        return Verdict::Taken;
+    });
+    Jobs::Job stray;
+    stray.steps = {{State::MonitorPoll, Awaited::MonitorPoll, false, [] {}}, {99, 98, false, [] {}}};
+    Jobs::Register(stray);
+    EXPECT_EQ(Jobs::WiringFaults(), (QStringList{"job state 18 registered twice",
+                                                 "job state 99 awaits reply code 98, which no handler takes",
+                                                 "reply 03 with code 3 registered twice"}));
+    panel.AlwaysReply(ReadReply(24));
+    ReadParams();
+    Advance(100);
+    EXPECT_EQ(handled, 0) << "the first handler is kept";
 }
 
 // The simulated panel behind the line, one of whose replies comes from another bus address (a

@@ -34,7 +34,7 @@ protected:
     // A monitor-like job: every poll reply keeps it at its step, 600 ms apart.
     void StartPolling()
     {
-        Dispatch::Register(0x03, 52, [this] {
+        Dispatch::Replace(0x03, 52, [this] {
             form->Timer_Programm.SetInterval(600);
             return Verdict::Taken;
         });
@@ -49,7 +49,7 @@ protected:
 TEST_F(SequencerTest, ConfigurationReadRunsPageByPage)
 {
     HealthyPanel();
-    Dispatch::Register(0x03, 20, [] {
+    Dispatch::Replace(0x03, 20, [] {
         if (StepIndex == 201)
             SeqState = 0;
         else

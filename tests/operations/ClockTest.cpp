@@ -98,7 +98,7 @@ TEST_F(ClockTest, TypedText)
 
 TEST_F(ClockTest, AChoiceDuringTheMonitorGoesOutBetweenTwoPolls)
 {
-    Dispatch::Register(0x03, Awaited::MonitorPoll, [] { return Verdict::Taken; });
+    Dispatch::Replace(0x03, Awaited::MonitorPoll, [] { return Verdict::Taken; });
     SeqState = State::MonitorPoll;
     form->Timer_Programm.SetInterval(5);
     form->Timer_Programm.SetEnabled(true);

@@ -19,7 +19,7 @@ protected:
     // step is sent again at the next tick.
     void RunJobStep(std::uint8_t state, std::uint8_t awaited)
     {
-        Dispatch::Register(0x03, awaited, [] { return Verdict::Taken; });
+        Dispatch::Replace(0x03, awaited, [] { return Verdict::Taken; });
         SeqState = state;
         form->Timer_Programm.SetInterval(5);
         form->Timer_Programm.SetEnabled(true);

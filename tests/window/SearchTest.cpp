@@ -151,7 +151,7 @@ TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
     int monitorStopped = 0;
     Jobs::Job monitor = *Jobs::JobOf(18);
     monitor.end = [&] { ++monitorStopped; };
-    Jobs::Register(monitor);
+    Jobs::Replace(monitor);
     SeqState = 18;
     form->CustomItem5Click();
     EXPECT_EQ(monitorStopped, 1);
