@@ -51,9 +51,10 @@ using EepromImageArray = std::array<byte, EepromSize>;
     X(byte, BaudIndex, 0)                                                                     \
     X(u16, SearchDelay, 150)                                                                  \
     /* The request in flight, as the reply check knows it: the address and function code its */ \
-    /* reply must bear; -1 for a boot-loader frame, which names neither. */                      \
+    /* reply must bear (-1: a boot-loader frame, which names neither), and its reply time-out.  */ \
     X(i32, ReplyAddress, -1)                                                                  \
     X(byte, ReplyFunction, 0)                                                                 \
+    X(i32, ArmedTimeoutMs, 0)                                                                 \
     /* Configuration model. */                                                                \
     X(ConfigImageArray, ConfigImage, )                                                              \
     /* The pages of a configuration read as they come; ConfigImage once the read is taken. */  \

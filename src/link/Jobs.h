@@ -3,6 +3,7 @@
 // their steps await (the PendingReq codes), and one table that says, state by state, how a job
 // is run, checked and ended. The numbers are the ones the state variables hold; each owner
 // registers its own job at start-up, so the engine needs no knowledge of the jobs above it.
+// What the engine's variables, flags and timers hold between two events: docs/engine.md.
 #include <QString>
 #include <QStringList>
 

@@ -16,15 +16,11 @@ constexpr int WriteTimeoutMs = 350;
 
 } // namespace
 
-namespace {
-int armedTimeoutMs = 0;
-}
-
 void StartReplyTimer(int intervalMs)
 {
     // The reply time-out counts from the end of this write, also when an earlier request's
     // timer is still running; a frame that waits for the line counts it once it is out.
-    armedTimeoutMs = intervalMs;
+    ArmedTimeoutMs = intervalMs;
     Form1->Timer_Rx.SetEnabled(false);
     Form1->Timer_Rx.SetInterval(Form1->ComPort1.MsUntilSent() + intervalMs);
     Form1->Timer_Rx.SetEnabled(true);
@@ -32,12 +28,7 @@ void StartReplyTimer(int intervalMs)
 
 void RestartReplyTimer()
 {
-    StartReplyTimer(armedTimeoutMs);
-}
-
-int ArmedReplyTimeoutMs()
-{
-    return armedTimeoutMs;
+    StartReplyTimer(ArmedTimeoutMs);
 }
 
 namespace {
@@ -132,5 +123,5 @@ void SendRawFrame(QByteArray frame, std::uint8_t n, std::uint8_t expected, std::
     BeginRequestLog(log);
     LogRequest(log, bytes, n);
     if (WriteFrame(bytes, n, expected, true))
-        StartReplyTimer(interval != 0 ? interval : ArmedReplyTimeoutMs());
+        StartReplyTimer(interval != 0 ? interval : ArmedTimeoutMs);
 }

@@ -12,12 +12,10 @@ inline const QColor Request{255, 0, 0}; // a request is out
 inline const QColor Reply{0, 0, 255};   // its reply or time-out has been handled
 } // namespace LogColors
 
-// Arms the reply time-out, counted from the end of the write just made (or, for a frame that
-// waits for the line to fall quiet, from when it goes out: RestartReplyTimer).
+// Arms the reply time-out (ArmedTimeoutMs), counted from the end of the write just made (or, for
+// a frame that waits for the line to fall quiet, from when it goes out: RestartReplyTimer).
 void StartReplyTimer(int intervalMs);
 void RestartReplyTimer();
-// The reply time-out armed for the request in flight.
-int ArmedReplyTimeoutMs();
 
 // Reply time-out of a function 03 read at the current speed (or of a search poll).
 int ReadTimeoutMs();

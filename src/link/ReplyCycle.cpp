@@ -8,6 +8,7 @@
 #include "IntToStrZ.h"
 #include "Jobs.h"
 #include "Net.h"
+#include "SoftCheck.h"
 #include "TForm1.h"
 
 #include <algorithm>
@@ -74,6 +75,8 @@ Verdict LogReplyAndDispatch(LogPane* log)
 
 Verdict DispatchReply()
 {
+    // A reply checked for its CRC: address and function at least, and no more than was asked.
+    KZUL_CHECK(RxCount >= 2 && RxCount <= RxExpected, return Verdict::RefusedOnLine);
     const std::uint8_t function = IoBuf[1];
     const std::uint8_t state = SeqState; // the job the reply belongs to, before a handler ends it
     // The reply to the running job's own step, not to a user command sent between two steps.
@@ -156,7 +159,7 @@ void TForm1::Timer_RxTimer()
     // answer: nothing more comes. The device search moves on at once: its polls time out in
     // their normal course, and a find counts only from the address polled.
     if (verdict == Verdict::RefusedOnLine && state != State::Search)
-        ComPort1.HoldUntilQuiet(ArmedReplyTimeoutMs());
+        ComPort1.HoldUntilQuiet(ArmedTimeoutMs);
     ClosingSteps();
     inReplyCycle_ = false;
 }
@@ -171,6 +174,9 @@ void TForm1::ClosingSteps()
     } else if (SeqState != 0) {
         Timer_Programm.SetEnabled(true);
     }
+    // A parked command runs before the job's next step: both at once would put two requests on
+    // the line.
+    KZUL_CHECK(!(Timer_Wait.Enabled() && Timer_Programm.Enabled()), Timer_Programm.SetEnabled(false));
     // What a handler left to be done once the cycle is over (a question to the user).
     const bool inCycle = std::exchange(inReplyCycle_, false);
     for (auto& after : std::exchange(afterCycle_, {}))
