@@ -2,8 +2,8 @@
 # Installs the Debian packages the build and the tests need, and any named as arguments, when
 # any is missing.
 set -euo pipefail
-packages=(build-essential cmake pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libgl-dev fonts-liberation2
-          libgtest-dev libgmock-dev libbenchmark-dev util-linux "$@")
+packages=(build-essential cmake ninja-build ccache pkg-config qt6-base-dev qt6-base-dev-tools qt6-serialport-dev
+          libgl-dev fonts-liberation2 libgtest-dev libgmock-dev libbenchmark-dev util-linux "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

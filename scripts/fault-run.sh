@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # The longer fault-injection run: every job against panel-sim with about one reply in ten spoilt,
 # for KZUL_FAULT_SEEDS seeds each (default 20), in as many parallel parts as the machine has
-# cores (KZUL_FAULT_PARTS), and the tally of its outcomes. Uses the build folder of
-# scripts/test.sh (KZUL_BUILD_DIR).
+# cores (KZUL_FAULT_PARTS), and the tally of its outcomes. Uses the dev preset's build folder, which
+# scripts/test.sh builds (or KZUL_BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-build=${KZUL_BUILD_DIR:-build}
+build=${KZUL_BUILD_DIR:-build-dev}
 seeds=${KZUL_FAULT_SEEDS:-20}
 parts=${KZUL_FAULT_PARTS:-$(nproc)}
 # Built without the seed count, so that the tests ctest lists stay the short default.

@@ -8,11 +8,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh clang libclang-rt-dev
 
-build=${KZUL_FUZZ_BUILD_DIR:-build-fuzz}
+build=build-fuzz # the fuzz preset's
 seconds=${KZUL_FUZZ_SECONDS:-60}
-cmake -S . -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DKZUL_FUZZ=ON -DKZUL_WERROR=ON >/dev/null
-cmake --build "$build" --target fuzz_config_image fuzz_reply_path -j"$(nproc)"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz --target fuzz_config_image fuzz_reply_path -j"$(nproc)"
 
 fuzzer="$build/tests/fuzz/fuzz_config_image"
 images="$build/fuzz-images"
