@@ -13,7 +13,7 @@ protected:
         ModelTest::SetUp();
         AddNodes({1, 12, 5});
         const std::uint8_t types[] = {1, 2, 3, 4, 5, 6, 9};
-        for (std::uint8_t z = 0; z < std::size(types); ++z)
+        for (std::size_t z = 0; z < std::size(types); ++z)
             Data::Nodes[0].Zones[z].Type = types[z];
         Data::Nodes[0].Zones[4].Name = QStringLiteral("Табло вход 1234");
         Data::Nodes[2].Address = 40;

@@ -64,7 +64,8 @@ TEST(BootLoader, BadFramesGetNoAnswer)
     sim::Bytes endWithData = {0, 0, 0, 1, 0, 0};
     for (const sim::Bytes& frame : {WithBadCrc(Flash(0)), Flash(120), Eeprom(128), WithBadCrc(Eeprom(0)), Sealed(endWithData),
                                     WithBadCrc(kEnd), sim::Bytes(10, 0), sim::Bytes{}})
-        EXPECT_FALSE(Ask(panel, frame)) << sim::Hex(sim::Bytes(frame.begin(), frame.begin() + std::min<std::size_t>(frame.size(), 20)));
+        EXPECT_FALSE(Ask(panel, frame)) << sim::Hex(
+            sim::Bytes(frame.begin(), frame.begin() + std::min<std::ptrdiff_t>(std::ssize(frame), 20)));
     EXPECT_TRUE(panel.InBootMode());
 }
 

@@ -74,7 +74,8 @@ ModbusSlave::Answer ModbusSlave::Take(std::span<const std::uint8_t> request, std
     }
 }
 
-ModbusSlave::Answer ModbusSlave::Refuse(std::span<const std::uint8_t> request, Exception code, std::string why) const
+ModbusSlave::Answer ModbusSlave::Refuse(std::span<const std::uint8_t> request, Exception code,
+                                        const std::string& why) const
 {
     return {ExceptionReply(request[0], request[1], code), "refused: " + why};
 }

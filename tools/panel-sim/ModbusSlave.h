@@ -46,7 +46,7 @@ private:
     Answer Read(std::span<const std::uint8_t> request, std::int64_t nowUs) const;
     Answer WriteOne(std::span<const std::uint8_t> request, std::int64_t nowUs);
     Answer WriteMany(std::span<const std::uint8_t> request, std::int64_t nowUs);
-    Answer Refuse(std::span<const std::uint8_t> request, Exception code, std::string why) const;
+    Answer Refuse(std::span<const std::uint8_t> request, Exception code, const std::string& why) const;
 
     ArchiveRing archive_;
     ParameterMap params_;
