@@ -15,7 +15,8 @@ tree="$PWD/(src|tools|tests|bench)/"
 # not be told apart from the checks' findings.
 run-clang-tidy -p "$build" -j "${KZUL_TIDY_JOBS:-$(nproc)}" -quiet -extra-arg=-Wno-error \
   -header-filter="^$tree" "^$tree" >"$build/tidy.log" 2>&1 && status=0 || status=$?
-grep -E '(warning|error): ' "$build/tidy.log" | sort -u || true
+# run-clang-tidy asks for colours; the findings are listed once each, without them.
+sed 's/\x1b\[[0-9;]*m//g' "$build/tidy.log" | grep -E '(warning|error): ' | sort -u || true
 if ((status != 0)); then
   echo "clang-tidy: findings above (the whole output in $build/tidy.log)" >&2
   exit 1

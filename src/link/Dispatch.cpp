@@ -21,6 +21,8 @@ std::vector<Pair>& Twice()
 
 } // namespace
 
+// The handler is moved into its row; clang-tidy 14 does not see a move into try_emplace.
+// NOLINTNEXTLINE(performance-unnecessary-value-param)
 void Dispatch::Register(std::uint8_t function, std::uint8_t pending, Handler handler)
 {
     if (!Rows().try_emplace({function, pending}, std::move(handler)).second) {
