@@ -1,7 +1,8 @@
-// The benchmarks' entry: a QApplication for the window, then every registered benchmark.
-#include <QApplication>
+// The benchmarks' entry: a QApplication for the window, then every registered benchmark. A run
+// that failed (see Fail) makes the program exit with 1.
+#include "BenchSupport.h"
 
-#include <benchmark/benchmark.h>
+#include <QApplication>
 
 int main(int argc, char** argv)
 {
@@ -11,5 +12,5 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return BenchFailed ? 1 : 0;
 }

@@ -97,7 +97,7 @@ void FirmwareDownload(benchmark::State& state)
     QFile file(package);
     const QByteArray bytes = Firmware::BuildPackage(QByteArray(Data::FlashSize, '\x5A'), QByteArray(eepromBytes, '\x33'));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        state.SkipWithError("the package could not be written");
+        Fail(state, QStringLiteral("the package could not be written"));
         return;
     }
     FileDialogSeam::AnswerHook = [package](const FileDialog&) { return package; };
@@ -113,7 +113,7 @@ void FirmwareDownload(benchmark::State& state)
         SimProcess sim({"--boot", "--baud", std::to_string(DownloadBaud)});
         const std::string path = sim.FirstLine();
         if (path.empty()) {
-            state.SkipWithError("panel-sim did not start");
+            Fail(state, QStringLiteral("panel-sim did not start"));
             break;
         }
         form.ComPort1.SetPort(QString::fromStdString(path));
@@ -129,7 +129,13 @@ void FirmwareDownload(benchmark::State& state)
         const double took = MsBetween(start, Now());
         if (Data::SeqState != 0 || phases.cycles != Frames(e) || phases.acks != Frames(e) || asked > 0
             || form.TeMemo1->Lines().value(1) != QStringLiteral("   : OK.")) {
-            state.SkipWithError("the download did not run through without errors");
+            Fail(state, QStringLiteral("the download did not run through without errors: %1 of %2 frames acknowledged "
+                                       "in %3 reply cycles, %4 questions; the log reads: %5")
+                            .arg(phases.acks)
+                            .arg(Frames(e))
+                            .arg(phases.cycles)
+                            .arg(asked)
+                            .arg(form.TeMemo1->Lines().join(QStringLiteral(" | "))));
             break;
         }
         state.SetIterationTime(took / 1000);
