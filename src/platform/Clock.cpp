@@ -1,15 +1,24 @@
 #include "Clock.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <unordered_map>
 
 namespace {
 
+// The fallback when the kernel's timers cannot be had: Qt's own. Qt rounds each wait up to a
+// whole millisecond from the moment its loop falls idle, so work done after such a timer was
+// armed makes it fire up to a millisecond late.
 class QtTimerEngine final : public TimerEngine {
 public:
     explicit QtTimerEngine(std::function<void()> fire)
@@ -24,6 +33,46 @@ private:
     QTimer timer_;
 };
 
+// A kernel timer (timerfd) whose expiry wakes the event loop through a socket notifier: it is due
+// at its moment whatever the window's thread did after arming it (a repaint, a reply's log), so
+// the exchange's 5 ms timers keep their time while the window paints.
+class KernelTimerEngine final : public TimerEngine {
+public:
+    KernelTimerEngine(int fd, std::function<void()> fire) : fd_(fd), notifier_(fd, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier_, &QSocketNotifier::activated, [this, fire = std::move(fire)] {
+            if (TakeExpiries()) // none when the timer was stopped or armed anew since it expired
+                fire();
+        });
+    }
+    ~KernelTimerEngine() override
+    {
+        notifier_.setEnabled(false);
+        ::close(fd_);
+    }
+    void Start(int intervalMs) override { Arm(intervalMs); }
+    void Stop() override { Arm(0); }
+
+private:
+    void Arm(int intervalMs)
+    {
+        itimerspec spec{};
+        spec.it_value.tv_sec = intervalMs / 1000;
+        spec.it_value.tv_nsec = static_cast<long>(intervalMs % 1000) * 1'000'000;
+        spec.it_interval = spec.it_value;
+        ::timerfd_settime(fd_, 0, &spec, nullptr); // drops the expiries of the arming it replaces
+    }
+    // Takes the expiries that have come; true when there were any.
+    bool TakeExpiries() const
+    {
+        std::uint64_t expiries = 0;
+        return ::read(fd_, &expiries, sizeof expiries) == static_cast<ssize_t>(sizeof expiries) && expiries > 0;
+    }
+
+    int fd_;
+    QSocketNotifier notifier_;
+};
+
 } // namespace
 
 QtClock::QtClock()
@@ -35,6 +84,10 @@ QtClock::QtClock()
 
 std::unique_ptr<TimerEngine> QtClock::MakeTimer(std::function<void()> fire)
 {
+    const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (fd >= 0)
+        return std::make_unique<KernelTimerEngine>(fd, std::move(fire));
+    std::fprintf(stderr, "kzul: no kernel timer (%s): the window's timers may fire up to 1 ms late\n", std::strerror(errno));
     return std::make_unique<QtTimerEngine>(std::move(fire));
 }
 

@@ -1,8 +1,11 @@
+#include "PumpUntil.h"
 #include "Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 class TimerTest : public ::testing::Test {
@@ -63,4 +66,27 @@ TEST_F(TimerTest, HandlerMayStopOrReplaceItself)
     clock.Advance(250);
     EXPECT_EQ(ticks.back(), 100);
     EXPECT_EQ(replaced, 1);
+}
+
+// The window's real clock. The test waits for outcomes, never for how long they took.
+TEST(QtClockTimer, TicksUntilDisabledAndNeverForAnEarlierArming)
+{
+    QtClock clock;
+    int ticks = 0;
+    Timer timer(clock, 2, [&ticks] { ++ticks; });
+    timer.SetEnabled(true);
+    EXPECT_TRUE(PumpUntil([&ticks] { return ticks >= 3; }, 10'000)); // it repeats
+
+    // An expiry that came while the thread was busy belongs to the arming it came from: once the
+    // timer is armed anew, far off, it is no tick.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    timer.SetInterval(60'000);
+    const int before = ticks;
+    PumpUntil([] { return false; }, 100);
+    EXPECT_EQ(ticks, before);
+
+    timer.SetInterval(2);
+    timer.SetEnabled(false);
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(ticks, before);
 }
