@@ -3,6 +3,7 @@
 #include "Data.h"
 #include "Dispatch.h"
 #include "FormControl.h"
+#include "FramePacer.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
 #include "Net.h"
@@ -25,6 +26,7 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
 {
     Form1 = this;
     setup(this);
+    new FramePacer(this, clk); // a job's many changes are painted at a human pace
     setWindowFlag(Qt::WindowMaximizeButtonHint, false);
     Bind();
 
