@@ -63,9 +63,11 @@ void SerialBackend::Close()
 
 bool SerialBackend::Write(const QByteArray& frame, QString* why)
 {
-    // Queued: the event loop hands the bytes to the device, and the window never waits for the
-    // line, whatever its speed.
-    if (port_.write(frame) != frame.size()) {
+    // Handed to the device at once, without waiting for the line whatever its speed (what the
+    // device cannot take yet goes out from the event loop): left to the event loop, the frame
+    // would wait behind whatever the loop does first, a repaint of the window among them.
+    port_.clearError();
+    if (port_.write(frame) != frame.size() || (!port_.flush() && port_.error() != QSerialPort::NoError)) {
         *why = Reason();
         return false;
     }

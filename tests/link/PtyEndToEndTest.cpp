@@ -140,3 +140,19 @@ TEST(PtyEndToEnd, AnAdapterThatGoesAwayIsSaidToBeGone)
     EXPECT_EQ(lost, QStringLiteral("the device is gone (adapter unplugged or port removed)"));
     EXPECT_FALSE(backend.IsOpen());
 }
+
+// A frame reaches the device within the write, not at the event loop's next turn, where it would
+// wait behind whatever the loop does first (a repaint of the window among them).
+TEST(PtyEndToEnd, AFrameIsHandedToTheDeviceWithinTheWrite)
+{
+    Pty pty;
+    ASSERT_GE(pty.master, 0);
+    SerialBackend backend;
+    QString why;
+    ASSERT_TRUE(backend.Open(pty.slavePath, 115200, &why)) << why.toStdString();
+    const QByteArray frame(515, '\x5A');
+    ASSERT_TRUE(backend.Write(frame, &why)) << why.toStdString();
+    QByteArray arrived(1024, '\0');
+    const ssize_t n = ::read(pty.master, arrived.data(), static_cast<size_t>(arrived.size()));
+    EXPECT_EQ(arrived.left(static_cast<qsizetype>(std::max<ssize_t>(n, 0))), frame);
+}
