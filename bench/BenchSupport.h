@@ -4,11 +4,10 @@
 // its questions answered No and counted.
 #include "Data.h"
 #include "FormSetup.h"
-#include "MessageBox.h"
+#include "MessageBoxSeam.h"
 #include "SerialBackend.h"
 #include "TForm1.h"
 #include "Wiring.h"
-#include "MessageBoxSeam.h"
 
 #include <benchmark/benchmark.h>
 

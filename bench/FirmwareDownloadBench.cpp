@@ -4,10 +4,10 @@
 // download takes it reports the floor that the line and the engine's fixed timer set, how far
 // above it the download ran, and where each frame's time beyond the floor goes (see Phases).
 #include "BenchSupport.h"
+#include "FileDialogSeam.h"
 #include "FirmwarePackage.h"
 #include "SimProcess.h"
 #include "Speeds.h"
-#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QCoreApplication>
