@@ -22,7 +22,8 @@ public:
     virtual std::int64_t NowMs() const = 0;
 };
 
-// Qt event-loop clock; timers are Qt::PreciseTimer because the 5 ms end-of-frame tick matters.
+// The event loop's clock. Its timers are the kernel's, woken through the loop, because the 5 ms
+// end-of-frame and sequencer ticks matter (Qt's own timers stand in when the kernel's cannot be had).
 class QtClock final : public Clock {
 public:
     QtClock();
