@@ -130,7 +130,8 @@ struct Job {
 // "" when the log reads exactly its success line and "ОК.".
 QString EndedIn(const TForm1& form, const QString& line)
 {
-    return form.TeMemo1->Lines() == QStringList{line, kOk} ? QString() : QStringLiteral("the log reads: ") + LogText(form);
+    return form.TeMemo1->Lines() == QStringList{line, kOk} ? QString()
+                                                           : QStringLiteral("the log reads: ") + LogText(form);
 }
 
 QString ArchivePath(const QTemporaryDir& dir)
@@ -185,8 +186,9 @@ void RunJob(benchmark::State& state, const Job& job)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
         const double took = MsBetween(start, Now());
         phases.End();
-        QString failure = Data::SeqState != 0 ? QStringLiteral("the job did not end within %1 s").arg(kPatienceMs / 1000)
-                                              : job.check(form, dir);
+        QString failure = Data::SeqState != 0
+                              ? QStringLiteral("the job did not end within %1 s").arg(kPatienceMs / 1000)
+                              : job.check(form, dir);
         if (failure.isEmpty() && asked > 0)
             failure = QStringLiteral("the program asked a question");
         if (failure.isEmpty() && Data::ErrCount != 0)
@@ -208,7 +210,9 @@ void RunJob(benchmark::State& state, const Job& job)
     FileDialogSeam::AnswerHook = nullptr;
     const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
     const auto perRequest = [requests](double sumMs) { return benchmark::Counter(requests > 0 ? sumMs / requests : 0); };
-    const auto percent = [floorMs](double sumMs) { return benchmark::Counter(floorMs > 0 ? sumMs / floorMs * 100 : 0); };
+    const auto percent = [floorMs](double sumMs) {
+        return benchmark::Counter(floorMs > 0 ? sumMs / floorMs * 100 : 0);
+    };
     state.counters["requests"] = average(requests);
     state.counters["opens"] = average(opens);
     state.counters["floor_ms"] = average(floorMs);
@@ -227,7 +231,8 @@ const Job configRead{
         const QString image = dir.filePath(QStringLiteral("panel.bin"));
         QFile file(image);
         const auto* bytes = reinterpret_cast<const char*>(Data::ConfigImage.data());
-        if (why->isEmpty() && (!file.open(QIODevice::WriteOnly) || file.write(bytes, Data::ConfigImageSize) != Data::ConfigImageSize))
+        if (why->isEmpty()
+            && (!file.open(QIODevice::WriteOnly) || file.write(bytes, Data::ConfigImageSize) != Data::ConfigImageSize))
             *why = QStringLiteral("the panel's image could not be written");
         return std::vector<std::string>{"--config", image.toStdString()};
     },
@@ -241,16 +246,19 @@ const Job configRead{
         return Data::NodeCount == Data::MaxNodes ? QString() : QStringLiteral("%1 nodes taken").arg(Data::NodeCount);
     }};
 
-const Job configWrite{
-    [](const QTemporaryDir&, QString* why) {
-        *why = BuildFullConfiguration();
-        return std::vector<std::string>{};
-    },
-    [](TForm1& form) { form.Save_ButtAClick(); },
-    [](TForm1& form, const QTemporaryDir&) { return EndedIn(form, QStringLiteral("   : запись конфигурации пульта...")); }};
+const Job configWrite{[](const QTemporaryDir&, QString* why) {
+                          *why = BuildFullConfiguration();
+                          return std::vector<std::string>{};
+                      },
+                      [](TForm1& form) { form.Save_ButtAClick(); },
+                      [](TForm1& form, const QTemporaryDir&) {
+                          return EndedIn(form, QStringLiteral("   : запись конфигурации пульта..."));
+                      }};
 
 const Job archiveDownload{
-    [](const QTemporaryDir&, QString*) { return std::vector<std::string>{"--archive", std::to_string(kArchiveRecords)}; },
+    [](const QTemporaryDir&, QString*) {
+        return std::vector<std::string>{"--archive", std::to_string(kArchiveRecords)};
+    },
     [](TForm1& form) { form.File_ButtA->click(); },
     [](TForm1& form, const QTemporaryDir& dir) {
         if (const QString ended = EndedIn(form, QStringLiteral("   : чтение архива событий...")); !ended.isEmpty())
@@ -260,18 +268,19 @@ const Job archiveDownload{
             return QStringLiteral("the archive file is missing");
         const qsizetype lines = file.readAll().count("\r\n");
         const qsizetype wanted = ArchiveFileHeader(QDateTime::currentDateTime()).size() + kArchiveRecords;
-        return lines == wanted ? QString() : QStringLiteral("the archive file has %1 lines, not %2").arg(lines).arg(wanted);
+        return lines == wanted ? QString()
+                               : QStringLiteral("the archive file has %1 lines, not %2").arg(lines).arg(wanted);
     }};
 
 // baud 0: an unpaced line; window 0: the window hidden, for comparison.
-#define KZUL_JOB_BENCHMARK(name, job)                                                                                   \
-    BENCHMARK_CAPTURE(RunJob, name, job)                                                                                \
-        ->ArgNames({"baud", "window"})                                                                                  \
-        ->Args({0, 1})                                                                                                  \
-        ->Args({57600, 1})                                                                                              \
-        ->Args({57600, 0})                                                                                              \
-        ->UseManualTime()                                                                                               \
-        ->Unit(benchmark::kMillisecond)                                                                                 \
+#define KZUL_JOB_BENCHMARK(name, job)    \
+    BENCHMARK_CAPTURE(RunJob, name, job) \
+        ->ArgNames({"baud", "window"})   \
+        ->Args({0, 1})                   \
+        ->Args({57600, 1})               \
+        ->Args({57600, 0})               \
+        ->UseManualTime()                \
+        ->Unit(benchmark::kMillisecond)  \
         ->Iterations(5)
 
 KZUL_JOB_BENCHMARK(ConfigRead, configRead);

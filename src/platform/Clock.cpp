@@ -87,7 +87,8 @@ std::unique_ptr<TimerEngine> QtClock::MakeTimer(std::function<void()> fire)
     const int fd = ::timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
     if (fd >= 0)
         return std::make_unique<KernelTimerEngine>(fd, std::move(fire));
-    std::fprintf(stderr, "kzul: no kernel timer (%s): the window's timers may fire up to 1 ms late\n", std::strerror(errno));
+    std::fprintf(stderr, "kzul: no kernel timer (%s): the window's timers may fire up to 1 ms late\n",
+                 std::strerror(errno));
     return std::make_unique<QtTimerEngine>(std::move(fire));
 }
 

@@ -1,5 +1,5 @@
-#include "PumpUntil.h"
 #include "Timer.h"
+#include "PumpUntil.h"
 
 #include <gtest/gtest.h>
 
