@@ -95,7 +95,8 @@ void FirmwareDownload(benchmark::State& state)
     QTemporaryDir dir;
     const QString package = dir.filePath(QStringLiteral("fw.hex"));
     QFile file(package);
-    const QByteArray bytes = Firmware::BuildPackage(QByteArray(Data::FlashSize, '\x5A'), QByteArray(eepromBytes, '\x33'));
+    const QByteArray bytes =
+        Firmware::BuildPackage(QByteArray(Data::FlashSize, '\x5A'), QByteArray(eepromBytes, '\x33'));
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
         Fail(state, QStringLiteral("the package could not be written"));
         return;

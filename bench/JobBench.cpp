@@ -209,7 +209,9 @@ void RunJob(benchmark::State& state, const Job& job)
     }
     FileDialogSeam::AnswerHook = nullptr;
     const auto average = [](double sum) { return benchmark::Counter(sum, benchmark::Counter::kAvgIterations); };
-    const auto perRequest = [requests](double sumMs) { return benchmark::Counter(requests > 0 ? sumMs / requests : 0); };
+    const auto perRequest = [requests](double sumMs) {
+        return benchmark::Counter(requests > 0 ? sumMs / requests : 0);
+    };
     const auto percent = [floorMs](double sumMs) {
         return benchmark::Counter(floorMs > 0 ? sumMs / floorMs * 100 : 0);
     };

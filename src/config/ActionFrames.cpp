@@ -1,8 +1,8 @@
 #include "ActionFrames.h"
 
 #include "Auto.h"
-#include "Crc.h"
 #include "Catalogue.h"
+#include "Crc.h"
 #include "Lcd.h"
 #include "NetNodes.h"
 
@@ -71,8 +71,8 @@ std::uint8_t CommandOf(std::uint8_t nodeType, int frames, FrameWrite write)
         return CmdStart;
     const int wanted = nodeType == PpuPk ? frames : 1;
     for (const Action& a : Actions())
-        if (a.nodeType == nodeType && static_cast<int>(a.writes.size()) == wanted && a.writes.back().Register == write.Register
-            && a.writes.back().Value == write.Value)
+        if (a.nodeType == nodeType && static_cast<int>(a.writes.size()) == wanted
+            && a.writes.back().Register == write.Register && a.writes.back().Value == write.Value)
             return a.command;
     return NotChosen;
 }

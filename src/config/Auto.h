@@ -40,7 +40,7 @@ QString ZoneCaption(std::uint16_t id, const QString& zoneName);
 
 // Row operations of the page's buttons; refused while the node picker is shown and at the ends
 // of the table. The caller redraws at Data::AutoRow.
-std::uint8_t AddAutoRow();      // an empty row after the selected one, then selected
+std::uint8_t AddAutoRow(); // an empty row after the selected one, then selected
 std::uint8_t DeleteAutoRow();
 std::uint8_t MoveAutoRowUp();
 std::uint8_t MoveAutoRowDown();

@@ -72,8 +72,13 @@ void FillRuleRow(StringGrid* grid, int gridRow, int rule)
 {
     const AutoRecord& act = AutoAct[rule];
     const AutoRecord& exe = AutoExe[rule];
-    const QString texts[] = {IntToStrZ(static_cast<std::uint16_t>(rule), 2), act.Caption, ZoneTypeText(act.ZoneType),
-                             TriggerText(act.Code), QStringLiteral("-->"), exe.Caption, ZoneTypeText(exe.ZoneType),
+    const QString texts[] = {IntToStrZ(static_cast<std::uint16_t>(rule), 2),
+                             act.Caption,
+                             ZoneTypeText(act.ZoneType),
+                             TriggerText(act.Code),
+                             QStringLiteral("-->"),
+                             exe.Caption,
+                             ZoneTypeText(exe.ZoneType),
                              CommandText(exe.Code)};
     for (int col = 0; col < 8; ++col)
         grid->SetCell(col, gridRow, texts[col]);
@@ -152,8 +157,8 @@ void TForm1::ShowAutoGrid(int row)
     EventBox->hide();
     AutoEdit = 0;
     const int used = RulesInUse();
-    AutoGrid->resize(ColumnsWidth(AutoGrid) + RuleGridLines * AutoGrid->GridLineWidth() +
-                         (used > RulesInView ? ScrollBarWidth(AutoGrid) : 0),
+    AutoGrid->resize(ColumnsWidth(AutoGrid) + RuleGridLines * AutoGrid->GridLineWidth()
+                         + (used > RulesInView ? ScrollBarWidth(AutoGrid) : 0),
                      AutoGrid->height());
     if (used == 0) {
         AutoGrid->SetRowCount(2);
@@ -224,9 +229,11 @@ void TForm1::ShowAutoZoneGrid(int row)
 
 void TForm1::AutoGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected)
 {
-    const bool picked = row == 1 && ((AutoEdit == PickingActivator && col == ActivatorCol) ||
-                                     (AutoEdit == PickingExecutor && col == ExecutorCol));
-    DrawCell(AutoGrid, p, col, row, rect, selected, col == 0 || col == 4, picked ? &StringGrid::HighlightColor : nullptr);
+    const bool picked = row == 1
+                        && ((AutoEdit == PickingActivator && col == ActivatorCol)
+                            || (AutoEdit == PickingExecutor && col == ExecutorCol));
+    DrawCell(AutoGrid, p, col, row, rect, selected, col == 0 || col == 4,
+             picked ? &StringGrid::HighlightColor : nullptr);
 }
 
 void TForm1::AutoNodeGridDrawCell(QPainter& p, int col, int row, const QRect& rect, bool selected)
@@ -293,7 +300,8 @@ void TForm1::AutoZoneGridDblClick()
 {
     if (!Picking())
         return;
-    PickZoneForRule(AutoEdit == PickingActivator ? RuleSide::Activator : RuleSide::Executor, AutoRow, PickNode, PickZone);
+    PickZoneForRule(AutoEdit == PickingActivator ? RuleSide::Activator : RuleSide::Executor, AutoRow, PickNode,
+                    PickZone);
     CloseAutoPickers(AutoRow);
 }
 
@@ -301,8 +309,9 @@ void TForm1::EventBoxCloseUp()
 {
     // A close-up of a list that was put away meanwhile stores nothing.
     const int item = EventBox->ItemIndex();
-    const bool stored = !EventBox->isHidden() && (AutoCol == EventCol || AutoCol == CommandCol) && item >= 0 &&
-                        item < std::min<int>(EventBox->count(), EventCodes.size()) && AutoRow >= 0 && AutoRow < RulesInUse();
+    const bool stored = !EventBox->isHidden() && (AutoCol == EventCol || AutoCol == CommandCol) && item >= 0
+                        && item < std::min<int>(EventBox->count(), EventCodes.size()) && AutoRow >= 0
+                        && AutoRow < RulesInUse();
     if (stored) {
         AutoGrid->SetCell(AutoCol, AutoRow + 1, EventBox->itemText(item));
         (AutoCol == EventCol ? AutoAct : AutoExe)[AutoRow].Code = EventCodes[item];
@@ -365,8 +374,14 @@ void SetUpAutoPage(TForm1& form)
     form.UpAuto_Butt = FormControl<QPushButton>(form, "UpAuto_Butt");
     form.DownAuto_Butt = FormControl<QPushButton>(form, "DownAuto_Butt");
     FitColumns(form.AutoGrid,
-               {{30, ""}, {175, "ЗОНА - АКТИВАТОР"}, {60, "ТИП"}, {130, "СОБЫТИЕ"}, {30, ""},
-                {175, "ЗОНА - ИСПОЛНИТЕЛЬ"}, {60, "ТИП"}, {130, "ДЕЙСТВИЕ"}},
+               {{30, ""},
+                {175, "ЗОНА - АКТИВАТОР"},
+                {60, "ТИП"},
+                {130, "СОБЫТИЕ"},
+                {30, ""},
+                {175, "ЗОНА - ИСПОЛНИТЕЛЬ"},
+                {60, "ТИП"},
+                {130, "ДЕЙСТВИЕ"}},
                12);
     FitColumns(form.AutoNodeGrid, {{30, nullptr}, {175, "ТИП ПРИБОРА"}, {130, "НАЗВАНИЕ"}, {58, "АДРЕС"}}, 8);
     form.AutoNodeGrid->SetColCount(4);

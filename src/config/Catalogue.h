@@ -40,7 +40,7 @@ struct DeviceInfo {
     const char* NodeName;    // default node name (UTF-8)
     ZoneNaming Naming;
     const char* ZoneText;
-    std::uint8_t Traits;     // DeviceTrait bits
+    std::uint8_t Traits; // DeviceTrait bits
 };
 
 constexpr int NameWidth = 15;  // node and zone names

@@ -127,9 +127,7 @@ void TForm1::EditZoneCell(int col)
         TypeBox->show();
         break;
     }
-    case 3:
-        ShowGroupGrid();
-        break;
+    case 3: ShowGroupGrid(); break;
     case 4: {
         NameAfterHeading(AddrEdit, ZoneGrid, 4);
         const int width = ZoneGrid->ColWidth(4) + SpinButtonWidth + SpinBorderWidth + 1;
@@ -143,8 +141,7 @@ void TForm1::EditZoneCell(int col)
         TimerX1.SetEnabled(true);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -172,8 +169,7 @@ void TForm1::NameEditKeyDown(int key)
             SetCell(GroupGrid, 1, GroupRow, QString(15, u' ') + name);
         }
         break;
-    default:
-        return;
+    default: return;
     }
     NameEdit->hide();
 }
@@ -234,8 +230,7 @@ void TForm1::TimerX1Timer()
         RewriteCell(ZoneGrid, CfgCol, ZoneRow);
         EditKind = 0;
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -39,7 +39,8 @@ void SetUpDevicePanel(TForm1& form)
         auto* button = form.Add_Box->findChild<QPushButton*>(QString::fromLatin1(b.name));
         if (!button)
             continue;
-        button->setToolTip(QStringLiteral("ID ") + QString::fromUtf8(b.noun) + QStringLiteral(" = 0x") + ByteToHex(b.type));
+        button->setToolTip(QStringLiteral("ID ") + QString::fromUtf8(b.noun) + QStringLiteral(" = 0x")
+                           + ByteToHex(b.type));
         const std::uint8_t type = b.type;
         QObject::connect(button, &QPushButton::clicked, &form, [&form, type] { form.ADD_ButtClick(type); });
     }

@@ -38,7 +38,8 @@ void NameAfterHeading(QWidget* editor, const StringGrid* grid, int col)
     editor->setAccessibleName(grid->Cell(col, 0));
 }
 
-void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align, const QColor& color, bool bold)
+void DrawCellText(QPainter& p, const QRect& rect, const QString& text, Qt::Alignment align, const QColor& color,
+                  bool bold)
 {
     QFont font = p.font();
     font.setBold(bold);

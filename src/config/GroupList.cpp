@@ -24,7 +24,8 @@ void TForm1::ShowGroupGrid()
 {
     const int lw = GroupGrid->GridLineWidth();
     GroupGrid->SetRowCount(Rows);
-    GroupGrid->setGeometry(ZoneGrid->x(), ZoneGrid->y() + 3 * (ZoneGrid->DefaultRowHeight() + ZoneGrid->GridLineWidth()),
+    GroupGrid->setGeometry(ZoneGrid->x(),
+                           ZoneGrid->y() + 3 * (ZoneGrid->DefaultRowHeight() + ZoneGrid->GridLineWidth()),
                            ZoneGrid->width(), Rows * GroupGrid->DefaultRowHeight() + (Rows + 1) * lw + 2);
     GroupGrid->SetColWidth(0, NumberWidth);
     GroupGrid->SetColWidth(1, GroupGrid->width() - NumberWidth - 6);

@@ -10,24 +10,24 @@ using Image = std::array<std::uint8_t, Data::ConfigImageSize>;
 
 namespace Layout {
 
-constexpr int ZoneNames = 0;       // 512 x 15 LCD codes
-constexpr int NodeNames = 7680;    // 32 x 15 LCD codes
-constexpr int ZoneTotal = 8160;    // number of zones, 2 bytes
-constexpr int ZoneTable = 8162;    // 512 x (zone type, number within the node, node bus address)
-constexpr int NodeTotal = 9698;    // number of nodes, 1 byte
-constexpr int NodeTable = 9699;    // 32 x (bus address, device type)
-constexpr int NumberTable = 9763;  // 512 conditional zone numbers, ascending, 2 bytes each
-constexpr int NumberZones = 10787; // 512 zone indexes, the owner of each number, 2 bytes each
-constexpr int ZoneGroups = 11811;  // 512 groups, 253 for none
-constexpr int GroupNames = 12323;  // 10 x 16 LCD codes
-constexpr int RowTotal = 12483;    // number of automation rows, 1 byte
-constexpr int RowZones = 12484;    // 32 activator zone ids, 2 bytes each
-constexpr int RowEvents = 12548;   // 32 activator event codes
+constexpr int ZoneNames = 0;         // 512 x 15 LCD codes
+constexpr int NodeNames = 7680;      // 32 x 15 LCD codes
+constexpr int ZoneTotal = 8160;      // number of zones, 2 bytes
+constexpr int ZoneTable = 8162;      // 512 x (zone type, number within the node, node bus address)
+constexpr int NodeTotal = 9698;      // number of nodes, 1 byte
+constexpr int NodeTable = 9699;      // 32 x (bus address, device type)
+constexpr int NumberTable = 9763;    // 512 conditional zone numbers, ascending, 2 bytes each
+constexpr int NumberZones = 10787;   // 512 zone indexes, the owner of each number, 2 bytes each
+constexpr int ZoneGroups = 11811;    // 512 groups, 253 for none
+constexpr int GroupNames = 12323;    // 10 x 16 LCD codes
+constexpr int RowTotal = 12483;      // number of automation rows, 1 byte
+constexpr int RowZones = 12484;      // 32 activator zone ids, 2 bytes each
+constexpr int RowEvents = 12548;     // 32 activator event codes
 constexpr int RowFirstFrame = 12580; // 32 indexes of each row's first action frame
 constexpr int RowFrameCount = 12612; // 32 numbers of action frames (1 or 2)
-constexpr int Frames = 12644;      // 32 action frames of 8 bytes
-constexpr int Crc = 12900;         // CRC of bytes 0 .. 12899, low byte first
-constexpr int Filler = 12902;      // 0xFF up to the end
+constexpr int Frames = 12644;        // 32 action frames of 8 bytes
+constexpr int Crc = 12900;           // CRC of bytes 0 .. 12899, low byte first
+constexpr int Filler = 12902;        // 0xFF up to the end
 
 constexpr int NameLength = 15;
 constexpr int GroupNameLength = 16;

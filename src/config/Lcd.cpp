@@ -1,8 +1,8 @@
 #include "Lcd.h"
 
+#include <QList>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QList>
 
 #include <array>
 #include <cstdio>
@@ -118,7 +118,9 @@ bool CodePageUsable(const char* codec)
 {
     if (QStringEncoder(codec).isValid() && QStringDecoder(codec).isValid())
         return true;
-    std::fprintf(stderr, "kzul: this Qt cannot convert text to or from the code page %s (Qt without ICU?); "
-                         "names and texts would be lost, so the program does not start.\n", codec);
+    std::fprintf(stderr,
+                 "kzul: this Qt cannot convert text to or from the code page %s (Qt without ICU?); "
+                 "names and texts would be lost, so the program does not start.\n",
+                 codec);
     return false;
 }

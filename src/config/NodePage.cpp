@@ -47,15 +47,18 @@ void SetUpNodePage(TForm1& form)
     FitColumns(form.ZoneGrid, {{45, "№"}, {130, "НАЗВАНИЕ"}, {60, "ТИП"}, {80, "ГРУППА"}, {110, "УСЛ. № ЗОНЫ"}}, 9);
     form.TeToolBar1->setFixedWidth(form.NodesGrid->width());
 
-    BindGrid(form, form.NodesGrid, &TForm1::NodesGridSelectCell, &TForm1::NodesGridDrawCell, &TForm1::NodesGridDblClick);
+    BindGrid(form, form.NodesGrid, &TForm1::NodesGridSelectCell, &TForm1::NodesGridDrawCell,
+             &TForm1::NodesGridDblClick);
     BindGrid(form, form.ZoneGrid, &TForm1::ZoneGridSelectCell, &TForm1::ZoneGridDrawCell, &TForm1::ZoneGridDblClick);
-    BindGrid(form, form.GroupGrid, &TForm1::GroupGridSelectCell, &TForm1::GroupGridDrawCell, &TForm1::GroupGridDblClick);
+    BindGrid(form, form.GroupGrid, &TForm1::GroupGridSelectCell, &TForm1::GroupGridDrawCell,
+             &TForm1::GroupGridDblClick);
     form.NodesGrid->setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     QObject::connect(form.NodesGrid->verticalScrollBar(), &QScrollBar::valueChanged, &form,
                      &TForm1::NodesGridTopLeftChanged);
 
     form.AddrEdit->findChild<QLineEdit*>()->setMaxLength(3);
-    QObject::connect(form.NameEdit, &QLineEdit::returnPressed, &form, [&form] { form.NameEditKeyDown(Qt::Key_Return); });
+    QObject::connect(form.NameEdit, &QLineEdit::returnPressed, &form,
+                     [&form] { form.NameEditKeyDown(Qt::Key_Return); });
     QObject::connect(form.AddrEdit, &SpinEdit::Change, &form, &TForm1::AddrEditChange);
     QObject::connect(form.AddrEdit, &SpinEdit::EnterPressed, &form, [&form] { form.AddrEditKeyDown(Qt::Key_Return); });
     QObject::connect(form.TypeBox, &QListWidget::itemClicked, &form,

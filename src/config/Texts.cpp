@@ -12,6 +12,7 @@ constexpr int TriggerWidth = 19;
 constexpr const char* Indent = "  ";
 constexpr const char* Unset = "-?";
 
+// clang-format off
 constexpr std::array<const char*, 39> LowEvents = {
     "ПОЖАР", "ОХР. ТРЕВОГА", "ВНИМАНИЕ", "НЕИСПРАВНОСТЬ", "НОРМА", "СБРОС ПОЖАРА",
     "ПЕРЕЗАПРОС", "СНЯТ", "ВЗЯТ", "НЕВЗЯТИЕ", "ЗАДЕРЖКА ВЗЯТИЯ", "ЗАДЕРЖКА ТРЕВОГИ", "ОТКЛ.",
@@ -38,6 +39,7 @@ constexpr std::array<const char*, 19> Commands = {
 constexpr std::array<const char*, 7> ZoneTypes = {
     Unset, "ОХР.", "ПОЖ.", "УПР.", "МЕТКА", "СВ.ОП.", "СЗВ.ОП.",
 };
+// clang-format on
 
 const char* EventName(std::uint8_t code)
 {

@@ -26,10 +26,10 @@ namespace {
 
 constexpr std::uint16_t ConfigPages = 0x0F00; // register of page 0
 constexpr int PageRegisters = 96;
-constexpr std::uint8_t PageStep = 3;    // StepIndex counts 64-byte units; a page is 192 bytes
-constexpr std::uint8_t LastPage = 201;  // page 67
+constexpr std::uint8_t PageStep = 3;   // StepIndex counts 64-byte units; a page is 192 bytes
+constexpr std::uint8_t LastPage = 201; // page 67
 constexpr int PageBytes = 192;
-constexpr int PageData = 3;             // the data's offset in a page read's reply
+constexpr int PageData = 3; // the data's offset in a page read's reply
 constexpr int ProgressEnd = 203;
 constexpr int PageTimeoutMs = 500;
 constexpr int PaceMs = 5; // from a page's reply to the next page's request
@@ -67,12 +67,13 @@ QString ParseRefusal(const ParseResult& result)
 {
     using enum ParseResult::Verdict;
     switch (result.verdict) {
-    case Blank:
-        return QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).");
+    case Blank: return QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).");
     case TooManyNodes:
-        return QStringLiteral("   : ОШИБКА -> приборов в конфигурации %1, больше 32: конфигурация не принята.").arg(result.count);
+        return QStringLiteral("   : ОШИБКА -> приборов в конфигурации %1, больше 32: конфигурация не принята.")
+            .arg(result.count);
     case TooManyRows:
-        return QStringLiteral("   : ОШИБКА -> правил автоматики %1, больше 32: конфигурация не принята.").arg(result.count);
+        return QStringLiteral("   : ОШИБКА -> правил автоматики %1, больше 32: конфигурация не принята.")
+            .arg(result.count);
     case Taken:
         if (result.droppedRows > 0)
             return QStringLiteral("   : ОШИБКА -> правил автоматики не принято: %1 (зона или команды вне таблиц).")
@@ -120,7 +121,7 @@ void StartPageJob(TForm1& form, std::uint8_t state, int progressEnd, const QStri
 bool PageReplyTaken(bool echo)
 {
     return RxCount == RxExpected
-        && (!echo || (IoBuf[2] == 0x0F && IoBuf[3] == StepIndex && IoBuf[4] == 0x00 && IoBuf[5] == 0x01));
+           && (!echo || (IoBuf[2] == 0x0F && IoBuf[3] == StepIndex && IoBuf[4] == 0x00 && IoBuf[5] == 0x01));
 }
 
 // Advances to the next page; true after the last one.
@@ -202,7 +203,8 @@ void RegisterTransferJobs(TForm1& form)
                     .searchMayInterrupt = false,
                     .paceMs = PaceMs};
     write.steps = {{State::ConfigWrite, Awaited::ConfigPageEcho, true, [] { SendConfigPage(StepIndex); }},
-                   {State::ConfigClose, Awaited::ConfigCloseEcho, false, [] { SendWriteRegister(PanelReg::ConfigClose, 0, Form1->TeMemo1); }}};
+                   {State::ConfigClose, Awaited::ConfigCloseEcho, false,
+                    [] { SendWriteRegister(PanelReg::ConfigClose, 0, Form1->TeMemo1); }}};
     Jobs::Register(std::move(write));
 
     Dispatch::Register(0x03, Awaited::ConfigPage, [&form] { return form.OnConfigPageRead(); });

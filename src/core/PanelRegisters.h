@@ -24,12 +24,12 @@ constexpr std::uint16_t AlarmMode = 15;     // ТРЕВОГА, coded as FireMode
 constexpr std::uint16_t AlarmDuration = 16; // ТРЕВОГА, coded as FireDuration
 constexpr std::uint16_t Contrast = 17;
 constexpr std::uint16_t ClockTrim = 18;
-constexpr std::uint16_t Sound = 19;         // edition 2.1: blocking; edition 1.04: volume
-constexpr std::uint16_t InternalSpeed = 20; // speed index + 1
-constexpr std::uint16_t ExtraTimeout = 23;  // in units of 0.625 ms
-constexpr std::uint16_t SoundOff = 24;      // command: the panel's sound signalling off
-constexpr std::uint16_t LightOff = 25;      // command: the panel's light signalling off
-constexpr std::uint16_t FirstRelay = 26;    // registers 26 to 31: relay outputs 1 to 6
+constexpr std::uint16_t Sound = 19;           // edition 2.1: blocking; edition 1.04: volume
+constexpr std::uint16_t InternalSpeed = 20;   // speed index + 1
+constexpr std::uint16_t ExtraTimeout = 23;    // in units of 0.625 ms
+constexpr std::uint16_t SoundOff = 24;        // command: the panel's sound signalling off
+constexpr std::uint16_t LightOff = 25;        // command: the panel's light signalling off
+constexpr std::uint16_t FirstRelay = 26;      // registers 26 to 31: relay outputs 1 to 6
 constexpr std::uint16_t ConfigClose = 0xFFFF; // 0 written here ends a configuration write
 } // namespace PanelReg
 

@@ -16,8 +16,8 @@ struct ZoneRecord {
 
 struct NodeRecord {
     std::uint8_t DeviceType = 0;
-    QString Name;              // 15 characters, blank-filled
-    std::uint8_t Address = 0;  // bus address on the internal interface, 1..247
+    QString Name;             // 15 characters, blank-filled
+    std::uint8_t Address = 0; // bus address on the internal interface, 1..247
     std::array<ZoneRecord, 16> Zones{};
     std::uint8_t ZoneCount = 0;
 };

@@ -91,7 +91,8 @@ std::uint8_t OnBootAck()
 void RegisterFirmwareJob()
 {
     Jobs::Job job{.kind = ErrorKind::Firmware, .timeoutKind = ErrorKind::Firmware, .searchMayInterrupt = false};
-    job.giveUp = {5, QStringLiteral("UPGRADE PROCESS : ОШИБКИ -> "),
+    job.giveUp = {5,
+                  QStringLiteral("UPGRADE PROCESS : ОШИБКИ -> "),
                   {UpgradeLine, QStringLiteral("   : ERROR: Нет ответа от пульта."),
                    QStringLiteral("   : ? -> Перезапустить пульт в режиме загрузчика;"),
                    QStringLiteral("   :   -> Проверить настройки COM порта;")}};

@@ -26,7 +26,8 @@ std::vector<Pair>& Twice()
 void Dispatch::Register(std::uint8_t function, std::uint8_t pending, Handler handler)
 {
     if (!Rows().try_emplace({function, pending}, std::move(handler)).second) {
-        std::fprintf(stderr, "kzul: a second handler of reply %02X with code %d: the first is kept\n", function, pending);
+        std::fprintf(stderr, "kzul: a second handler of reply %02X with code %d: the first is kept\n", function,
+                     pending);
         Twice().emplace_back(function, pending);
     }
 }

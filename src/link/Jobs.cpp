@@ -49,7 +49,9 @@ QStringList Jobs::WiringFaults()
         }
     }
     for (const auto& [function, pending] : Dispatch::Duplicates())
-        faults << QStringLiteral("reply %1 with code %2 registered twice").arg(function, 2, 16, QLatin1Char('0')).arg(pending);
+        faults << QStringLiteral("reply %1 with code %2 registered twice")
+                      .arg(function, 2, 16, QLatin1Char('0'))
+                      .arg(pending);
     return faults;
 }
 
@@ -79,7 +81,8 @@ const Jobs::Step* Jobs::StepOf(std::uint8_t state)
 const Jobs::Job* Jobs::JobOfKind(std::uint8_t kind)
 {
     const auto& table = Table();
-    const auto it = std::find_if(table.begin(), table.end(), [kind](const Job& j) { return j.kind == kind || j.timeoutKind == kind; });
+    const auto it = std::find_if(table.begin(), table.end(),
+                                 [kind](const Job& j) { return j.kind == kind || j.timeoutKind == kind; });
     return it == table.end() ? nullptr : &*it;
 }
 

@@ -77,9 +77,9 @@ namespace Jobs {
 // One step of a job: the request its sequencer tick sends.
 struct Step {
     std::uint8_t state;
-    std::uint8_t awaited;               // PendingReq of the step's request
-    bool portStaysOpen;                 // after the step's reply or time-out
-    std::function<void()> send;         // sends the step's request, its reply length armed
+    std::uint8_t awaited;       // PendingReq of the step's request
+    bool portStaysOpen;         // after the step's reply or time-out
+    std::function<void()> send; // sends the step's request, its reply length armed
 };
 
 // What a job gives up with: after more than `limit` consecutive errors, these lines.
@@ -90,8 +90,8 @@ struct GiveUp {
 };
 
 struct Job {
-    std::uint8_t kind = 0;           // the link error kind of a CRC error (and of a refused reply)
-    std::uint8_t timeoutKind = 0;    // the link error kind of a time-out
+    std::uint8_t kind = 0;        // the link error kind of a CRC error (and of a refused reply)
+    std::uint8_t timeoutKind = 0; // the link error kind of a time-out
     GiveUp giveUp{};
     // The log's line for each error of the job's kind and of its time-out kind; empty: none.
     QString errorLine{};

@@ -1,10 +1,10 @@
 #include "Data.h"
-#include "PanelRegisters.h"
 #include "Dispatch.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
 #include "MessageBox.h"
 #include "Net.h"
+#include "PanelRegisters.h"
 #include "Speeds.h"
 #include "TForm1.h"
 

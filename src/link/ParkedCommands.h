@@ -17,7 +17,10 @@ struct CommandTarget {
     std::uint16_t count = 0;
 
     static constexpr CommandTarget TheJob() { return {}; }
-    static constexpr CommandTarget Reading(std::uint16_t first, std::uint16_t count) { return {Kind::Read, first, count}; }
+    static constexpr CommandTarget Reading(std::uint16_t first, std::uint16_t count)
+    {
+        return {Kind::Read, first, count};
+    }
     static constexpr CommandTarget Writing(std::uint16_t first, std::uint16_t count = 1)
     {
         return {Kind::Write, first, count};

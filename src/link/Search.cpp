@@ -1,8 +1,8 @@
 #include "Data.h"
-#include "PanelRegisters.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
 #include "Net.h"
+#include "PanelRegisters.h"
 #include "TForm1.h"
 
 #include <QAction>

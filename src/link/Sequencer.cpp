@@ -22,7 +22,7 @@ void TForm1::Timer_ProgrammTimer()
         return; // no job (any more): a user command's awaited reply stays awaited
     // One request of a job in flight at a time: the tick is armed only once the step's reply
     // has been handled. Sending now would leave two answers to tell apart.
-    KZUL_CHECK(!(Timer_Rx.Enabled() && PendingReq == step->awaited), return);
+    KZUL_CHECK(!(Timer_Rx.Enabled() && PendingReq == step->awaited), return );
     // The pause for a user command is over: the job goes on at its own pace.
     if (std::exchange(pausedForCommand_, false) && Jobs::PaceOf(SeqState) > 0)
         Timer_Programm.SetInterval(Jobs::PaceOf(SeqState));

@@ -4,10 +4,10 @@
 // as they can be, so that a broken invariant is seen without ending the engineer's session.
 #include <cstdio>
 
-#define KZUL_CHECK(condition, action)                                                              \
-    do {                                                                                           \
-        if (!(condition)) {                                                                        \
+#define KZUL_CHECK(condition, action)                                                                 \
+    do {                                                                                              \
+        if (!(condition)) {                                                                           \
             std::fprintf(stderr, "kzul: %s:%d: does not hold: %s\n", __FILE__, __LINE__, #condition); \
-            action;                                                                                \
-        }                                                                                          \
+            action;                                                                                   \
+        }                                                                                             \
     } while (false)

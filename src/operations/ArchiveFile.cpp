@@ -37,13 +37,15 @@ QString FinishArchiveFile()
         return {};
     const bool flushed = ArchiveFile->flush();
     ArchiveFile->close();
-    const QString reason = !flushed || ArchiveFile->error() != QFileDevice::NoError ? ArchiveFile->errorString() : QString();
+    const QString reason =
+        !flushed || ArchiveFile->error() != QFileDevice::NoError ? ArchiveFile->errorString() : QString();
     ArchiveFile.reset();
     return reason;
 }
 
 QString DefaultArchiveFileName(const QDate& today)
 {
-    return QStringLiteral("file_") + QLocale::system().toString(today, QLocale::ShortFormat).replace(QLatin1Char('/'), QLatin1Char('.'))
+    return QStringLiteral("file_")
+           + QLocale::system().toString(today, QLocale::ShortFormat).replace(QLatin1Char('/'), QLatin1Char('.'))
            + QStringLiteral(".txt");
 }

@@ -65,7 +65,10 @@ Verdict TakePointers(TForm1& form)
     if (Ring::Holds(ArchHead) && Ring::Holds(ArchTail))
         return Verdict::Taken;
     return EndOnBadArchive(form, QStringLiteral("указатели архива вне ячеек %1..%2: %3, %4.")
-                                     .arg(Ring::First).arg(Ring::Last).arg(ArchHead).arg(ArchTail));
+                                     .arg(Ring::First)
+                                     .arg(Ring::Last)
+                                     .arg(ArchHead)
+                                     .arg(ArchTail));
 }
 
 // A text file that fails ends the download; what was written before stays in it.
@@ -207,7 +210,8 @@ void RegisterArchiveJobs(TForm1& form)
                      .paceMs = PaceMs};
     last15.steps = {
         {State::Last15Count, Awaited::Last15Count, true, [log] { SendReadRegisters(PanelReg::RecordCount, 1, log); }},
-        {State::Last15Pointers, Awaited::Last15Pointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
+        {State::Last15Pointers, Awaited::Last15Pointers, true,
+         [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
         {State::Last15Record, Awaited::Last15Record, true, [log] { SendReadRecords(ArchRegister(), 1, log); }},
     };
     last15.end = [&form] {
@@ -227,7 +231,8 @@ void RegisterArchiveJobs(TForm1& form)
     // Each block closes the port after its reply and opens it again for the next, so that the port
     // is free between two blocks.
     download.steps = {
-        {State::ArchivePointers, Awaited::ArchivePointers, true, [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
+        {State::ArchivePointers, Awaited::ArchivePointers, true,
+         [log] { SendReadRegisters(Ring::PointerRegister, 2, log); }},
         {State::ArchiveBlock, Awaited::ArchiveBlock, false,
          [log] { SendReadRecords(ArchRegister(), static_cast<std::uint16_t>(BlockRecords()), log); }},
     };
@@ -245,12 +250,9 @@ void RegisterArchiveJobs(TForm1& form)
     Jobs::Register(std::move(download));
 
     static constexpr ReplyRow rows[] = {
-        {Awaited::Last15Count, &TForm1::OnArchiveCount15},
-        {Awaited::Last15Pointers, &TForm1::OnArchivePointers15},
-        {Awaited::Last15Record, &TForm1::OnArchiveRecord},
-        {Awaited::ArchivePointers, &TForm1::OnArchivePointersFile},
-        {Awaited::ArchiveBlock, &TForm1::OnArchiveBlock},
-        {Awaited::RecordCount, &TForm1::OnRecordCount},
+        {Awaited::Last15Count, &TForm1::OnArchiveCount15}, {Awaited::Last15Pointers, &TForm1::OnArchivePointers15},
+        {Awaited::Last15Record, &TForm1::OnArchiveRecord}, {Awaited::ArchivePointers, &TForm1::OnArchivePointersFile},
+        {Awaited::ArchiveBlock, &TForm1::OnArchiveBlock},  {Awaited::RecordCount, &TForm1::OnRecordCount},
     };
     RegisterReplyRows(form, rows);
 }

@@ -114,8 +114,8 @@ void TForm1::StopArchiveDownload()
 
 void TForm1::File_ButtCClick()
 {
-    if (!MayRun(CommandKind::RecordCount) ||
-        DeferIfBusy(&TForm1::File_ButtCClick, CommandTarget::Reading(PanelReg::RecordCount, 1)))
+    if (!MayRun(CommandKind::RecordCount)
+        || DeferIfBusy(&TForm1::File_ButtCClick, CommandTarget::Reading(PanelReg::RecordCount, 1)))
         return;
     SendReadRegisters(PanelReg::RecordCount, 1, TeMemo1);
     PendingReq = Awaited::RecordCount;
@@ -130,8 +130,13 @@ void SetUpArchivePage(TForm1& form)
     form.TeProgressBar2 = FormControl<ProgressBar>(form, QStringLiteral("TeProgressBar2"));
 
     StringGrid* grid = form.FileGrid;
-    SetColumns(grid, {{48, "№"}, {68, "ЗОНА"}, {138, "СОСТОЯНИЕ ДО"}, {24, nullptr}, {138, "СОСТОЯНИЕ ПОСЛЕ"},
-                      {71, "ВРЕМЯ"}, {76, "ДАТА"}});
+    SetColumns(grid, {{48, "№"},
+                      {68, "ЗОНА"},
+                      {138, "СОСТОЯНИЕ ДО"},
+                      {24, nullptr},
+                      {138, "СОСТОЯНИЕ ПОСЛЕ"},
+                      {71, "ВРЕМЯ"},
+                      {76, "ДАТА"}});
     grid->SetCell(0, 1, QStringLiteral("x"));
     grid->OnDrawCell = [grid](QPainter& p, int col, int row, const QRect& rect, bool selected) {
         DrawFileCell(grid, p, col, row, rect, selected);

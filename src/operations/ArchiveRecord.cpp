@@ -73,20 +73,30 @@ QString LongTime(const QLocale& locale, const QTime& time)
 
 ArchiveRecord ArchiveRecord::From(const std::uint8_t* b)
 {
-    return ArchiveRecord{static_cast<std::uint16_t>(b[0] | b[1] << 8), b[2], b[3], static_cast<std::uint16_t>(b[4] << 8 | b[5]),
-                         b[6], b[7], b[8], b[9], b[10], b[11]};
+    return ArchiveRecord{static_cast<std::uint16_t>(b[0] | b[1] << 8),
+                         b[2],
+                         b[3],
+                         static_cast<std::uint16_t>(b[4] << 8 | b[5]),
+                         b[6],
+                         b[7],
+                         b[8],
+                         b[9],
+                         b[10],
+                         b[11]};
 }
 
 QStringList ArchiveGridCells(const ArchiveRecord& r)
 {
-    return {SourceCell(r.source), QStringLiteral("  ") + EventText(r.event), QStringLiteral("-->"),
-            QStringLiteral("  ") + StateAfter(r), TimeText(r), DateText(r)};
+    return {SourceCell(r.source),  QStringLiteral("  ") + EventText(r.event),
+            QStringLiteral("-->"), QStringLiteral("  ") + StateAfter(r),
+            TimeText(r),           DateText(r)};
 }
 
 QString ArchiveFileLine(std::uint16_t serial, const ArchiveRecord& r)
 {
-    return IntToStrZ(serial, 4) + QStringLiteral("    ") + SourceField(r.source) + EventText(r.event) + QStringLiteral("--> ")
-           + StateAfter(r).leftJustified(StateWidth) + TimeText(r) + QStringLiteral("    ") + DateText(r);
+    return IntToStrZ(serial, 4) + QStringLiteral("    ") + SourceField(r.source) + EventText(r.event)
+           + QStringLiteral("--> ") + StateAfter(r).leftJustified(StateWidth) + TimeText(r) + QStringLiteral("    ")
+           + DateText(r);
 }
 
 QStringList ArchiveFileHeader(const QDateTime& now)
@@ -95,13 +105,13 @@ QStringList ArchiveFileHeader(const QDateTime& now)
     return {QStringLiteral("АРХИВ ПРИБОРА <КРИНТ-ЗУЛ>; ДАТА СНЯТИЯ ДАННЫХ -> ") + LongTime(locale, now.time())
                 + QLatin1Char(' ') + locale.toString(now.date(), QLocale::ShortFormat),
             QStringLiteral(" "),
-            QStringLiteral("  №      ЗОНА") + QString(45, QLatin1Char(' ')) + QStringLiteral("ВРЕМЯ") + QString(6, QLatin1Char(' '))
-                + QStringLiteral("ДАТА"),
+            QStringLiteral("  №      ЗОНА") + QString(45, QLatin1Char(' ')) + QStringLiteral("ВРЕМЯ")
+                + QString(6, QLatin1Char(' ')) + QStringLiteral("ДАТА"),
             QStringLiteral(" ")};
 }
 
 QString MonitorEventLine(const ArchiveRecord& r)
 {
-    return TimeText(r) + QStringLiteral("  ") + DateText(r) + QStringLiteral("   ") + SourceField(r.source) + EventText(r.event)
-           + QStringLiteral("--> ") + StateAfter(r);
+    return TimeText(r) + QStringLiteral("  ") + DateText(r) + QStringLiteral("   ") + SourceField(r.source)
+           + EventText(r.event) + QStringLiteral("--> ") + StateAfter(r);
 }

@@ -77,7 +77,8 @@ void SendClockFromPc()
         IoBuf[8 + 2 * i] = static_cast<std::uint8_t>(fields[i]);
     }
     AppendCrc(IoBuf.data(), 19);
-    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, 8, ClockTimeoutMs, form.TeMemo1);
+    SendRawFrame(QByteArray(reinterpret_cast<const char*>(IoBuf.data()), IoBufSize), 21, 8, ClockTimeoutMs,
+                 form.TeMemo1);
 }
 
 void TForm1::TimeSet_ButtClick()
@@ -132,7 +133,7 @@ void TForm1::TeSComboBox7Change()
 
 void RegisterClockWrites(TForm1& form)
 {
-    const std::pair<QComboBox* TForm1::*, TForm1::Command> lists[] = {
+    const std::pair<QComboBox * TForm1::*, TForm1::Command> lists[] = {
         {&TForm1::TeSComboBox2, &TForm1::TeSComboBox2Change}, {&TForm1::TeSComboBox3, &TForm1::TeSComboBox3Change},
         {&TForm1::TeSComboBox4, &TForm1::TeSComboBox4Change}, {&TForm1::TeSComboBox5, &TForm1::TeSComboBox5Change},
         {&TForm1::TeSComboBox6, &TForm1::TeSComboBox6Change}, {&TForm1::TeSComboBox7, &TForm1::TeSComboBox7Change},

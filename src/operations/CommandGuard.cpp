@@ -32,13 +32,9 @@ struct JobRow {
 // boot loader's stream or to whatever address is being polled.
 constexpr JobRow Rows[] = {
     //                page   setting  record count
-    {NoJob,            true,  true,    true},
-    {InConfigTransfer, false, true,    false},
-    {InLast15,         false, true,    true},
-    {InDownload,       false, true,    true},
-    {InMonitor,        true,  true,    true},
-    {InFirmware,       false, false,   false},
-    {InSearch,         false, false,   false},
+    {NoJob, true, true, true},       {InConfigTransfer, false, true, false}, {InLast15, false, true, true},
+    {InDownload, false, true, true}, {InMonitor, true, true, true},          {InFirmware, false, false, false},
+    {InSearch, false, false, false},
 };
 
 } // namespace

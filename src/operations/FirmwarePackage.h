@@ -13,7 +13,7 @@
 namespace Firmware {
 
 constexpr qint64 CrcBytes = 2;
-constexpr qint64 PackageMin = Data::FlashSize + CrcBytes;     // no EEPROM part
+constexpr qint64 PackageMin = Data::FlashSize + CrcBytes;    // no EEPROM part
 constexpr qint64 PackageMax = PackageMin + Data::EepromSize; // the whole EEPROM
 constexpr int EepromBlock = 16;
 constexpr int CrcCopiesAt = Data::EepromSize - 6; // three copies of the CRC end the EEPROM image
@@ -24,7 +24,7 @@ struct Images {
     Data::EepromImageArray eeprom; // the package's EEPROM bytes, then the CRC copies at its end
     std::uint16_t crc = 0;         // as the package stores it
     std::uint16_t eepromBlocks = 0;
-    bool crcMatches = false;       // the stored CRC is that of the flash bytes
+    bool crcMatches = false; // the stored CRC is that of the flash bytes
 };
 
 // The images of a package's bytes; nothing when it is not 61442 to 63490 bytes long.

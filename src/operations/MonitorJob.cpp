@@ -37,7 +37,8 @@ QStringList HeaderLines(const QDateTime& pc)
     const QDate d = pc.date();
     const QTime t = pc.time();
     QStringList lines{
-        Stamp(t.hour(), t.minute(), t.second(), d.day(), d.month(), d.year()) + QStringLiteral("  -ЗАПУСК МОНИТОРИНГА ПРИБОРА <КРИНТ-ЗУЛ>"),
+        Stamp(t.hour(), t.minute(), t.second(), d.day(), d.month(), d.year())
+            + QStringLiteral("  -ЗАПУСК МОНИТОРИНГА ПРИБОРА <КРИНТ-ЗУЛ>"),
         Stamp(ReplyLow(PanelReg::Hour), ReplyLow(PanelReg::Minute), ReplyLow(PanelReg::Second), ReplyLow(PanelReg::Day),
               ReplyLow(PanelReg::Month), ReplyLow(PanelReg::Year) + 2000)
             + QStringLiteral("  -ВРЕМЯ В ПРИБОРЕ <КРИНТ-ЗУЛ>"),
@@ -51,8 +52,10 @@ QStringList HeaderLines(const QDateTime& pc)
             lines << Indent25 + QString::fromUtf8(text);
     lines << Indent25 + (summary & 1 ? QStringLiteral("-НОРМА") : QStringLiteral("-НЕИСПРАВНОСТЬ"));
     lines << QString();
-    lines << Indent23 + QStringLiteral("-ЗАПИСЕЙ В АРХИВЕ НА МОМЕНТ ЗАПУСКА - ") + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(15)), 4);
-    lines << Indent23 + QStringLiteral("-ВРЕМЯ ОПРОСА ПРИБОРОВ - ") + QString::number(ReplyWord(47) * 0.000625, 'f', 3) + QStringLiteral("с.");
+    lines << Indent23 + QStringLiteral("-ЗАПИСЕЙ В АРХИВЕ НА МОМЕНТ ЗАПУСКА - ")
+                 + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(15)), 4);
+    lines << Indent23 + QStringLiteral("-ВРЕМЯ ОПРОСА ПРИБОРОВ - ") + QString::number(ReplyWord(47) * 0.000625, 'f', 3)
+                 + QStringLiteral("с.");
     return lines;
 }
 

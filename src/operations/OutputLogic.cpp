@@ -2,9 +2,9 @@
 // TeGroupBox6, shown from a block read and written one register at a time when the user checks
 // one. Edition 2.1 has the group on its relay page and reads it with the relay block; edition 1.04
 // has it on the parameter page and reads it with the parameter block.
+#include "OutputLogic.h"
 #include "Net.h"
 #include "Operations.h"
-#include "OutputLogic.h"
 #include "PageCommands.h"
 
 #include <QButtonGroup>
@@ -24,13 +24,13 @@ struct Logic {
 
 constexpr Logic Logics[] = {
     {0, PanelReg::FireDuration, 0},  {0, PanelReg::FireDuration, 1},  {1, PanelReg::FireMode, 2},
-    {1, PanelReg::FireMode, 1},      {1, PanelReg::FireMode, 0},      // ПОЖАР
+    {1, PanelReg::FireMode, 1},      {1, PanelReg::FireMode, 0}, // ПОЖАР
     {2, PanelReg::AlarmDuration, 0}, {2, PanelReg::AlarmDuration, 1}, {3, PanelReg::AlarmMode, 2},
-    {3, PanelReg::AlarmMode, 1},     {3, PanelReg::AlarmMode, 0},     // ТРЕВОГА
+    {3, PanelReg::AlarmMode, 1},     {3, PanelReg::AlarmMode, 0}, // ТРЕВОГА
 };
 // Each group's register, in the order a block is shown.
 constexpr std::uint16_t GroupRegisters[] = {PanelReg::FireDuration, PanelReg::FireMode, PanelReg::AlarmDuration,
-                                             PanelReg::AlarmMode};
+                                            PanelReg::AlarmMode};
 
 const char* const RadioNames[] = {"FR_1_RButton", "FR_2_RButton", "FR_3_RButton", "FR_4_RButton", "FR_5_RButton",
                                   "AL_1_RButton", "AL_2_RButton", "AL_3_RButton", "AL_4_RButton", "AL_5_RButton"};

@@ -24,14 +24,11 @@ bool ReadPart(TForm1& form, const QString& path, const QString& name, qint64 lim
         return false;
     }
     switch (Firmware::CheckPart(file.bytes.size(), limit)) {
-    case Firmware::Part::Empty:
-        Say(form, {QStringLiteral("   : ОШИБКА: ФАЙЛ %1 ПУСТ.").arg(name)});
-        return false;
+    case Firmware::Part::Empty: Say(form, {QStringLiteral("   : ОШИБКА: ФАЙЛ %1 ПУСТ.").arg(name)}); return false;
     case Firmware::Part::TooLarge:
         Say(form, {QStringLiteral("   : ОШИБКА: ФАЙЛ %1 БОЛЬШЕ %2 БАЙТ.").arg(name).arg(limit)});
         return false;
-    case Firmware::Part::Taken:
-        break;
+    case Firmware::Part::Taken: break;
     }
     *bytes = std::move(file.bytes);
     return true;
@@ -49,16 +46,16 @@ void TForm1::CustomItem15Click()
     QByteArray flash;
     if (!ReadPart(*this, flashPath, QStringLiteral("FLASH"), FlashSize, &flash))
         return;
-    if (!ChooseHexFile(*this, QStringLiteral("    OPEN HEX FILE OF EEPROM"), QStringLiteral(" -> ВЫБЕРИТЕ ФАЙЛ EEPROM")))
+    if (!ChooseHexFile(*this, QStringLiteral("    OPEN HEX FILE OF EEPROM"),
+                       QStringLiteral(" -> ВЫБЕРИТЕ ФАЙЛ EEPROM")))
         return;
     QByteArray eeprom;
     if (!ReadPart(*this, OpenDialog.FileName, QStringLiteral("EEPROM"), EepromSize, &eeprom))
         return;
     const QString output = Firmware::PackageNameFor(flashPath);
     if (QFileInfo::exists(output)
-        && !MessageBox::AskYesNo(this,
-                                 QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(output)),
-                                 true))
+        && !MessageBox::AskYesNo(
+            this, QStringLiteral("Файл %1 уже существует.\nЗаменить его?").arg(QDir::toNativeSeparators(output)), true))
         return;
     const QString failed = Firmware::WriteFileWhole(output, Firmware::BuildPackage(flash, eeprom));
     if (!failed.isEmpty())

@@ -88,8 +88,9 @@ Verdict TForm1::OnPanelParams()
     Shown::Set(TeSComboBox4, ClockItem(ReplyLow(PanelReg::Year), 14, 30, 0, 16));
 
     const QTime now = QTime::currentTime();
-    Label2->setText(ClockDifferenceText(SecondsOfDay(now.hour(), now.minute(), now.second()) -
-                                        SecondsOfDay(ReplyLow(PanelReg::Hour), ReplyLow(PanelReg::Minute), ReplyLow(PanelReg::Second))));
+    Label2->setText(ClockDifferenceText(
+        SecondsOfDay(now.hour(), now.minute(), now.second())
+        - SecondsOfDay(ReplyLow(PanelReg::Hour), ReplyLow(PanelReg::Minute), ReplyLow(PanelReg::Second))));
     ShowEditionParams(*this);
 
     Shown::Set(TeScrollBar1, std::max(ReplyLow(PanelReg::Contrast), 1));

@@ -24,12 +24,14 @@ QString ContrastCaption(int contrast)
 
 QString SoundBlockCaption(bool on)
 {
-    return on ? QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  ") : QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ОТКЛ. ");
+    return on ? QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  ")
+              : QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ОТКЛ. ");
 }
 
 QString ClockTrimCaption(int trim)
 {
-    return (trim >= 0 ? QStringLiteral("CLOCK TRIM +") : QStringLiteral("CLOCK TRIM -")) + QString::number(trim >= 0 ? trim : -trim);
+    return (trim >= 0 ? QStringLiteral("CLOCK TRIM +") : QStringLiteral("CLOCK TRIM -"))
+           + QString::number(trim >= 0 ? trim : -trim);
 }
 
 QString ExtraTimeoutText(int ms)

@@ -31,13 +31,16 @@ struct BarWrite {
 };
 
 const BarWrite BarWrites[] = {
-    {&TForm1::TeScrollBar1, PanelReg::Contrast, Awaited::ContrastEcho, [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
+    {&TForm1::TeScrollBar1, PanelReg::Contrast, Awaited::ContrastEcho,
+     [](int p) { return static_cast<std::uint16_t>(0xA900 + p); },
      [](TForm1& f, int p) { f.TeGroupBox10->setTitle(ContrastCaption(p)); }},
     {&TForm1::TeScrollBar2, PanelReg::Sound, Awaited::SoundBlockEcho, SoundValue,
      [](TForm1& f, int p) { f.TeGroupBox3->setTitle(SoundCaption(p)); }},
-    {&TForm1::TeScrollBar3, PanelReg::ClockTrim, Awaited::ClockTrimEcho, [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
+    {&TForm1::TeScrollBar3, PanelReg::ClockTrim, Awaited::ClockTrimEcho,
+     [](int p) { return static_cast<std::uint16_t>(TrimZero + p); },
      [](TForm1& f, int p) { f.Label1->setText(ClockTrimCaption(p)); }},
-    {&TForm1::TeScrollBar4, PanelReg::ExtraTimeout, Awaited::ExtraTimeoutEcho, [](int p) { return static_cast<std::uint16_t>(p * 16); },
+    {&TForm1::TeScrollBar4, PanelReg::ExtraTimeout, Awaited::ExtraTimeoutEcho,
+     [](int p) { return static_cast<std::uint16_t>(p * 16); },
      [](TForm1& f, int p) { f.TeLabel9->setText(ExtraTimeoutText(p * 10)); }},
 };
 
@@ -78,14 +81,12 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
         if (!held)
             row.caption(form, pos);
         return;
-    case ScrollBar::EndScroll:
-        return;
+    case ScrollBar::EndScroll: return;
     case ScrollBar::Top:
     case ScrollBar::Bottom: // an end of the bar is not a value to write: it is not shown either
         Shown::Restore(bar);
         return;
-    default:
-        break;
+    default: break;
     }
     if (held) {
         PutBack(form, bar);
@@ -114,8 +115,8 @@ void Scroll(TForm1& form, const BarWrite& row, int code, int pos)
 void WriteChoice(TForm1& form, QComboBox* list, TForm1::Command command, bool syncGuard, std::uint16_t reg, int value,
                  std::uint8_t awaited)
 {
-    if (!MayRun(CommandKind::Page) || (syncGuard && ParamSync == 1 && !form.WriteParked(reg)) ||
-        list->currentIndex() < 0) {
+    if (!MayRun(CommandKind::Page) || (syncGuard && ParamSync == 1 && !form.WriteParked(reg))
+        || list->currentIndex() < 0) {
         Shown::Restore(list);
         return;
     }
@@ -231,10 +232,11 @@ void RegisterParamWrites(TForm1& form)
     QObject::connect(form.TeScrollBar3, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar3Scroll);
     QObject::connect(form.TeScrollBar4, &ScrollBar::Scroll, &form, &TForm1::TeScrollBar4Scroll);
     // The echoes show what the panel took; each is taken as it comes.
-    const std::pair<std::uint8_t, TForm1::Command> echoes[] = {{Awaited::ContrastEcho, &TForm1::OnContrastWritten},
-                                                               {Awaited::ClockTrimEcho, &TForm1::OnClockTrimWritten},
-                                                               {Awaited::SoundBlockEcho, &TForm1::OnSoundBlockWritten},
-                                                               {Awaited::ExtraTimeoutEcho, &TForm1::OnExtraTimeoutWritten}};
+    const std::pair<std::uint8_t, TForm1::Command> echoes[] = {
+        {Awaited::ContrastEcho, &TForm1::OnContrastWritten},
+        {Awaited::ClockTrimEcho, &TForm1::OnClockTrimWritten},
+        {Awaited::SoundBlockEcho, &TForm1::OnSoundBlockWritten},
+        {Awaited::ExtraTimeoutEcho, &TForm1::OnExtraTimeoutWritten}};
     for (const auto& echo : echoes)
         Dispatch::Register(0x06, echo.first, [&form, handler = echo.second] {
             (form.*handler)();

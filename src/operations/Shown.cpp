@@ -9,8 +9,8 @@
 namespace {
 
 constexpr const char* Held = "kzulShown";
-constexpr const char* HeldText = "kzulShownText"; // an editable list's text, also with no item
-constexpr const char* Chosen = "kzulChosen";      // a choice waiting to be written
+constexpr const char* HeldText = "kzulShownText";  // an editable list's text, also with no item
+constexpr const char* Chosen = "kzulChosen";       // a choice waiting to be written
 constexpr const char* ChosenFor = "kzulChosenFor"; // the register it waits for
 
 // The control's choice still waits among the parked commands.

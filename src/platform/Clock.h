@@ -53,6 +53,7 @@ public:
     bool RunUntil(const std::function<bool()>& pred, std::int64_t limitMs);
 
     struct Entry;
+
 private:
     friend class VirtualTimerEngine;
     std::uint64_t Schedule(std::int64_t due, std::function<void()> fn);

@@ -71,10 +71,10 @@ private:
     Clock& clock_;
     Timer gap_;
     Timer hold_;
-    int guardMs_ = 0;                 // the line's guard time while it is held, else 0
-    std::int64_t quietAt_ = 0;        // when the line counts as quiet
-    std::int64_t holdLimit_ = 0;      // when a held frame goes out at the latest
-    std::int64_t sentAt_ = 0;         // when the frame written last has left on the line
+    int guardMs_ = 0;            // the line's guard time while it is held, else 0
+    std::int64_t quietAt_ = 0;   // when the line counts as quiet
+    std::int64_t holdLimit_ = 0; // when a held frame goes out at the latest
+    std::int64_t sentAt_ = 0;    // when the frame written last has left on the line
     QByteArray held_;
     QString port_;
     int baud_ = 57600;

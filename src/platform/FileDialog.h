@@ -10,8 +10,8 @@ public:
     explicit FileDialog(Kind kind) : kind_(kind) {}
 
     QString Title;
-    QString Filter;       // "text|*.ext|text|*.ext"
-    int FilterIndex = 1;  // 1-based
+    QString Filter;      // "text|*.ext|text|*.ext"
+    int FilterIndex = 1; // 1-based
     QString FileName;
     QString InitialDir;
     // Added by the dialog to a name without an extension, before it asks whether to replace an

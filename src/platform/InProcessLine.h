@@ -8,7 +8,7 @@
 #include <vector>
 
 struct PeerChunk {
-    int delayMs = 0;                 // after the previous chunk (the first: after the write)
+    int delayMs = 0; // after the previous chunk (the first: after the write)
     std::vector<std::uint8_t> bytes;
 };
 

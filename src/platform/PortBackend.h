@@ -22,7 +22,7 @@ public:
     // Drops whatever has arrived and not been delivered yet.
     virtual void ClearInput() = 0;
 
-    std::function<void(const QByteArray&)> OnBytes; // bytes arrived
-    std::function<void(const QString&)> OnLost;    // the device went away (adapter unplugged)
+    std::function<void(const QByteArray&)> OnBytes;    // bytes arrived
+    std::function<void(const QString&)> OnLost;        // the device went away (adapter unplugged)
     std::function<void(const QString&)> OnWriteFailed; // a written frame could not go out
 };

@@ -41,8 +41,8 @@ bool SerialBackend::Open(const QString& name, int baud, QString* why)
         return false;
     }
     const bool ok = port_.setBaudRate(baud) && port_.setDataBits(QSerialPort::Data8)
-        && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
-        && port_.setFlowControl(QSerialPort::NoFlowControl);
+                    && port_.setParity(QSerialPort::NoParity) && port_.setStopBits(QSerialPort::OneStop)
+                    && port_.setFlowControl(QSerialPort::NoFlowControl);
     if (!ok) {
         *why = Reason();
         port_.close();

@@ -12,8 +12,8 @@ public:
     void SetValue(int value);
 
 signals:
-    void Change();        // the user changed the value, or the program set it
-    void EnterPressed();  // Enter in the field
+    void Change();       // the user changed the value, or the program set it
+    void EnterPressed(); // Enter in the field
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -185,7 +185,8 @@ void StringGrid::DrawStandardCell(QPainter& p, int col, int row, const QRect& re
         fill = *background;
     p.fillRect(rect, fill);
     p.setPen(Qt::black);
-    p.drawText(rect.adjusted(0, 0, -2, 0), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine), Cell(col, row));
+    p.drawText(rect.adjusted(0, 0, -2, 0), static_cast<int>(align | Qt::AlignVCenter | Qt::TextSingleLine),
+               Cell(col, row));
 }
 
 void StringGrid::mousePressEvent(QMouseEvent* event)
@@ -212,7 +213,9 @@ void StringGrid::mouseDoubleClickEvent(QMouseEvent*)
 
 void StringGrid::keyPressEvent(QKeyEvent* event)
 {
-    const QChar key = event->key() == Qt::Key_Escape ? QChar(27) : event->text().isEmpty() ? QChar() : event->text().front();
+    const QChar key = event->key() == Qt::Key_Escape ? QChar(27)
+                      : event->text().isEmpty()      ? QChar()
+                                                     : event->text().front();
     if (OnKeyPress && !key.isNull())
         OnKeyPress(key);
     QTableWidget::keyPressEvent(event);

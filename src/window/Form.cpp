@@ -91,7 +91,7 @@ void TForm1::Bind()
     CustomItem5 = FormControl<QAction>(*this, "CustomItem5");
     for (std::size_t i = 0; i < DelayItems.size(); ++i)
         DelayItems[i] = FormControl<QAction>(*this, QStringLiteral("CustomItem%1").arg(7 + i).toLatin1().constData());
-    static const char* const baudNames[] = {"BR_1200", "BR_2400", "BR_4800", "BR_9600",
+    static const char* const baudNames[] = {"BR_1200",  "BR_2400",  "BR_4800",  "BR_9600",
                                             "BR_14400", "BR_19200", "BR_38400", "BR_57600"};
     for (std::size_t i = 0; i < BaudItems.size(); ++i)
         BaudItems[i] = FormControl<QAction>(*this, baudNames[i]);

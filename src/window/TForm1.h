@@ -3,9 +3,9 @@
 // owns them, so the class is one but its code is spread over the subsystem folders.
 #include "ComPort.h"
 #include "Dispatch.h"
-#include "PanelRegisters.h"
 #include "FileDialog.h"
 #include "LogPane.h"
+#include "PanelRegisters.h"
 #include "ParkedCommands.h"
 #include "ProgressBar.h"
 #include "ScrollBar.h"
@@ -229,7 +229,7 @@ public:
     QWidget* TeTabSheet5 = nullptr;
     std::array<QComboBox*, 6> RelayLists{};      // CB_RL1 .. CB_RL6
     std::array<QRadioButton*, 10> LogicRadios{}; // FR_1_RButton .. FR_5_RButton, AL_1_RButton .. AL_5_RButton
-    std::array<QButtonGroup*, 4> LogicGroups{};  // ПОЖАР duration, ПОЖАР mode, ТРЕВОГА duration, ТРЕВОГА mode
+    std::array<QButtonGroup*, 4> LogicGroups{}; // ПОЖАР duration, ПОЖАР mode, ТРЕВОГА duration, ТРЕВОГА mode
     QPushButton* Sound_Butt = nullptr;
     QPushButton* Light_Butt = nullptr;
     QPushButton* QueryB_Butt = nullptr;

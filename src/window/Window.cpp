@@ -39,7 +39,9 @@ void TForm1::FormActivate()
         return;
     activated_ = true;
     for (int i = 0; i < 10; ++i)
-        GroupNames[static_cast<std::size_t>(i)] = (QStringLiteral("<НАЗВАНИЕ> : ") + IntToStrZ(static_cast<std::uint16_t>(i), 1) + QStringLiteral("  ")).left(16);
+        GroupNames[static_cast<std::size_t>(i)] =
+            (QStringLiteral("<НАЗВАНИЕ> : ") + IntToStrZ(static_cast<std::uint16_t>(i), 1) + QStringLiteral("  "))
+                .left(16);
     TeMenuBar1->setFocus();
 }
 

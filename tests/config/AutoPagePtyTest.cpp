@@ -26,9 +26,9 @@ TEST(AutoPagePty, RulesMadeOnThePageAreWrittenToThePanelAndReadBack)
     form.ComPort1.SetPort(path);
     for (int type : {3, 7, 14, 13})
         ASSERT_EQ(AddNode(static_cast<std::uint8_t>(type)), OpDone);
-    MakeRule(form, {0, 1}, 0, {1, 0}, 0);  // ТЭФ-2И loop 2 ПОЖАР -> ПУСК ТУШЕНИЯ
-    MakeRule(form, {0, 0}, 2, {2, 0}, 2);  // loop 1 ВНИМАНИЕ -> light 2 Hz
-    MakeRule(form, {1, 0}, 5, {3, 0}, 1);  // КОНЕЦ ПУСКА -> tag relay closed
+    MakeRule(form, {0, 1}, 0, {1, 0}, 0); // ТЭФ-2И loop 2 ПОЖАР -> ПУСК ТУШЕНИЯ
+    MakeRule(form, {0, 0}, 2, {2, 0}, 2); // loop 1 ВНИМАНИЕ -> light 2 Hz
+    MakeRule(form, {1, 0}, 5, {3, 0}, 1); // КОНЕЦ ПУСКА -> tag relay closed
     ASSERT_EQ(Data::AutoCount, 3);
     for (int row = 0; row < 3; ++row)
         ASSERT_TRUE(RowComplete(row)) << row;
@@ -45,7 +45,8 @@ TEST(AutoPagePty, RulesMadeOnThePageAreWrittenToThePanelAndReadBack)
     form.ShowAutoGrid(0);
     form.Load_ButtAClick();
     ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 60000));
-    EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : чтение конфигурации пульта..."), QStringLiteral("   : ОК.")}));
+    EXPECT_EQ(form.TeMemo1->Lines(),
+              (QStringList{QStringLiteral("   : чтение конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     EXPECT_EQ(ModelText(), model);
     ASSERT_EQ(form.AutoGrid->RowCount(), 4); // shown at once
     EXPECT_EQ(form.AutoGrid->Cell(7, 3), QStringLiteral("  РЕЛЕ ЗАМКНУТЬ"));

@@ -2,9 +2,9 @@
 // lists per zone type, Esc, the row buttons, the grids' widths, and rules that follow node changes.
 #include "AutoPageFixture.h"
 #include "ConfigImage.h"
+#include "FileDialogSeam.h"
 #include "ImageFixture.h"
 #include "Texts.h"
-#include "FileDialogSeam.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -17,8 +17,14 @@ const QString Empty = QStringLiteral("  -?");
 
 QStringList RuleRow(const QString& number, const AutoRecord& act, const AutoRecord& exe)
 {
-    return {number, act.Caption, ZoneTypeText(act.ZoneType), TriggerText(act.Code), QStringLiteral("-->"),
-            exe.Caption, ZoneTypeText(exe.ZoneType), CommandText(exe.Code)};
+    return {number,
+            act.Caption,
+            ZoneTypeText(act.ZoneType),
+            TriggerText(act.Code),
+            QStringLiteral("-->"),
+            exe.Caption,
+            ZoneTypeText(exe.ZoneType),
+            CommandText(exe.Code)};
 }
 
 } // namespace
@@ -35,8 +41,7 @@ TEST_F(AutoPageTest, ARuleIsMadeByPickingBothZonesAndChoosingEventAndCommand)
     EXPECT_EQ(Data::AutoEdit, 1);
     EXPECT_EQ(form->AutoGrid->RowCount(), 2);
     EXPECT_EQ(form->AutoNodeGrid->RowCount(), 3);
-    EXPECT_EQ(RowTexts(form->AutoNodeGrid, 2),
-              (QStringList{"01", DevicePickerLabel(5), "  ППУ            ", "002"}));
+    EXPECT_EQ(RowTexts(form->AutoNodeGrid, 2), (QStringList{"01", DevicePickerLabel(5), "  ППУ            ", "002"}));
     EXPECT_EQ(form->AutoZoneGrid->RowCount(), 17);
     EXPECT_EQ(form->AutoNodeGrid->Row(), 1); // an empty side opens at node 0, zone 0
     EXPECT_EQ(form->AutoZoneGrid->Row(), 1);
@@ -261,9 +266,24 @@ TEST_F(AutoPageTest, RulesFollowNodesInsertedDeletedAndExchanged)
         int rules;
     };
     const Step steps[] = {
-        {"insert a two-zone node after the first", [] { Data::CurNode = 0; return AddNode(9); }, 2},
-        {"move the extinguishing unit up", [] { Data::CurNode = 2; return MoveNodeUp(); }, 2},
-        {"delete the extinguishing unit", [] { Data::CurNode = 1; return DeleteNode(); }, 1},
+        {"insert a two-zone node after the first",
+         [] {
+             Data::CurNode = 0;
+             return AddNode(9);
+         },
+         2},
+        {"move the extinguishing unit up",
+         [] {
+             Data::CurNode = 2;
+             return MoveNodeUp();
+         },
+         2},
+        {"delete the extinguishing unit",
+         [] {
+             Data::CurNode = 1;
+             return DeleteNode();
+         },
+         1},
     };
     for (const Step& step : steps) {
         // The change comes while the user is picking on this page.
@@ -293,8 +313,8 @@ TEST_F(AutoPageTest, RulesFromOutsideWithLostZonesAndUnknownCodesOpenSafely)
 {
     AddNodes({1, 5});
     Data::AutoCount = 2;
-    Data::AutoAct[0] = AutoRecord{300, QStringLiteral("  0300: gone"), 0, 9, 0, 50};  // a zone that is gone
-    Data::AutoExe[0] = AutoRecord{NoZone, QStringLiteral("  -?"), 0, 77, 255, 200};    // an empty side
+    Data::AutoAct[0] = AutoRecord{300, QStringLiteral("  0300: gone"), 0, 9, 0, 50}; // a zone that is gone
+    Data::AutoExe[0] = AutoRecord{NoZone, QStringLiteral("  -?"), 0, 77, 255, 200};  // an empty side
     Data::AutoAct[1] = AutoRecord{5, QStringLiteral("  0005: x"), 0, 2, 0, 0};
     Data::AutoExe[1] = AutoRecord{16, QStringLiteral("  0016: y"), 5, 3, 2, 3};
     form->ShowAutoGrid(0);
@@ -372,9 +392,9 @@ TEST_F(AutoPageTest, AnIndicationModuleShowsOneEmptyZoneRowAndPicksAnEmptySide)
 TEST_F(AutoPageTest, CompleteRulesSurviveBuildAndParseAndShowAtOnceWhenLoaded)
 {
     AddNodes({1, 5, 15, 13});
-    MakeRule(*form, {0, 3}, 1, {1, 0}, 0);  // НОРМА -> ПУСК ТУШЕНИЯ
-    MakeRule(*form, {3, 0}, 0, {2, 0}, 9);  // a tag's ОХР. ТРЕВОГА -> the sounder's sound
-    form->AddAuto_Butt->click();            // left incomplete: not stored
+    MakeRule(*form, {0, 3}, 1, {1, 0}, 0); // НОРМА -> ПУСК ТУШЕНИЯ
+    MakeRule(*form, {3, 0}, 0, {2, 0}, 9); // a tag's ОХР. ТРЕВОГА -> the sounder's sound
+    form->AddAuto_Butt->click();           // left incomplete: not stored
     ASSERT_EQ(Data::AutoCount, 3);
     EXPECT_TRUE(RowComplete(0));
     EXPECT_TRUE(RowComplete(1));
@@ -387,8 +407,14 @@ TEST_F(AutoPageTest, CompleteRulesSurviveBuildAndParseAndShowAtOnceWhenLoaded)
             const AutoRecord& act = Data::AutoAct[i];
             const AutoRecord& exe = Data::AutoExe[i];
             out << QStringLiteral("%1 %2 %3 -> %4 %5 %6 %7 %8")
-                       .arg(act.ZoneId).arg(act.ZoneType).arg(act.Code)
-                       .arg(exe.ZoneId).arg(exe.ZoneType).arg(exe.NodeType).arg(exe.NodeAddr).arg(exe.Code);
+                       .arg(act.ZoneId)
+                       .arg(act.ZoneType)
+                       .arg(act.Code)
+                       .arg(exe.ZoneId)
+                       .arg(exe.ZoneType)
+                       .arg(exe.NodeType)
+                       .arg(exe.NodeAddr)
+                       .arg(exe.Code);
         }
         return out;
     };

@@ -32,22 +32,17 @@ TEST_F(ZonePick, TheCodeStaysOnlyWhereTheListForTheNewZoneTypeOffersIt)
         std::uint8_t after;
     };
     const Case cases[] = {
-        {RuleSide::Activator, 1, 0, 0},    // fire keeps ПОЖАР
-        {RuleSide::Activator, 1, 1, 255},  // but has no guard alarm
-        {RuleSide::Activator, 0, 7, 7},    // guard
-        {RuleSide::Activator, 0, 0, 255},
-        {RuleSide::Activator, 2, 29, 29},  // control
-        {RuleSide::Activator, 3, 2, 2},    // a tag raises what its list offers
-        {RuleSide::Activator, 3, 22, 255}, // and nothing else
-        {RuleSide::Activator, 4, 0, 255},  // annunciators raise no event
-        {RuleSide::Activator, 5, 4, 255},
-        {RuleSide::Executor, 2, 6, 6},     // control keeps 2 to 6
-        {RuleSide::Executor, 2, 7, 255},
-        {RuleSide::Executor, 3, 18, 18},   // tag
-        {RuleSide::Executor, 3, 16, 255},
-        {RuleSide::Executor, 4, 15, 15},   // light
-        {RuleSide::Executor, 4, 8, 255},
-        {RuleSide::Executor, 5, 16, 16},   // light and sound
+        {RuleSide::Activator, 1, 0, 0},                                      // fire keeps ПОЖАР
+        {RuleSide::Activator, 1, 1, 255},                                    // but has no guard alarm
+        {RuleSide::Activator, 0, 7, 7},                                      // guard
+        {RuleSide::Activator, 0, 0, 255},  {RuleSide::Activator, 2, 29, 29}, // control
+        {RuleSide::Activator, 3, 2, 2},                                      // a tag raises what its list offers
+        {RuleSide::Activator, 3, 22, 255},                                   // and nothing else
+        {RuleSide::Activator, 4, 0, 255},                                    // annunciators raise no event
+        {RuleSide::Activator, 5, 4, 255},  {RuleSide::Executor, 2, 6, 6},    // control keeps 2 to 6
+        {RuleSide::Executor, 2, 7, 255},   {RuleSide::Executor, 3, 18, 18},  // tag
+        {RuleSide::Executor, 3, 16, 255},  {RuleSide::Executor, 4, 15, 15},  // light
+        {RuleSide::Executor, 4, 8, 255},   {RuleSide::Executor, 5, 16, 16},  // light and sound
         {RuleSide::Executor, 5, 17, 255},
     };
     for (const Case& c : cases) {
@@ -92,12 +87,11 @@ TEST_F(ZonePick, APlaceWithoutAZoneOrAZoneWithoutCommandsEmptiesTheSide)
         int zone;
     };
     const Case cases[] = {
-        {RuleSide::Executor, 0, 0},  // guard zone: no command applies
-        {RuleSide::Executor, 0, 1},  // fire zone
-        {RuleSide::Executor, 0, 6},  // unknown zone type
-        {RuleSide::Executor, 1, 0},  // a node without zones: its first zone slot names nothing
-        {RuleSide::Activator, 1, 0},
-        {RuleSide::Activator, 2, 1}, // past the node's one zone
+        {RuleSide::Executor, 0, 0}, // guard zone: no command applies
+        {RuleSide::Executor, 0, 1}, // fire zone
+        {RuleSide::Executor, 0, 6}, // unknown zone type
+        {RuleSide::Executor, 1, 0}, // a node without zones: its first zone slot names nothing
+        {RuleSide::Activator, 1, 0}, {RuleSide::Activator, 2, 1}, // past the node's one zone
     };
     for (const Case& c : cases) {
         SetUp();
@@ -118,15 +112,19 @@ TEST_F(ZonePick, IndexesOutsideTheTablesInUseChangeNothing)
     const auto rules = [] {
         QStringList out;
         for (const AutoRecord* side : {&Data::AutoAct[0], &Data::AutoExe[0], &Data::AutoAct[1]})
-            out << QStringLiteral("%1 %2 %3 %4").arg(side->ZoneId).arg(side->Caption).arg(side->ZoneType).arg(side->Code);
+            out << QStringLiteral("%1 %2 %3 %4")
+                       .arg(side->ZoneId)
+                       .arg(side->Caption)
+                       .arg(side->ZoneType)
+                       .arg(side->Code);
         return out;
     };
     const QStringList before = rules();
-    PickZoneForRule(RuleSide::Activator, 1, 0, 0);  // no rule 1
+    PickZoneForRule(RuleSide::Activator, 1, 0, 0); // no rule 1
     PickZoneForRule(RuleSide::Activator, -1, 0, 0);
-    PickZoneForRule(RuleSide::Executor, 0, 3, 0);   // no node 3
+    PickZoneForRule(RuleSide::Executor, 0, 3, 0); // no node 3
     PickZoneForRule(RuleSide::Executor, 0, -1, 0);
-    Data::NodeCount = 200;                          // a count past the table
+    Data::NodeCount = 200; // a count past the table
     PickZoneForRule(RuleSide::Executor, 0, 40, 0);
     EXPECT_EQ(rules(), before);
 }

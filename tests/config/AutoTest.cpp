@@ -190,7 +190,7 @@ TEST_F(RuleTable, DeletingANodeRemovesItsRulesAndLowersLaterZones)
     AddRule(0, 6);       // on node 0 and node 2
     AddRule(3, 7);       // activator on the node to delete
     AddRule(6, 1);
-    AddRule(1, 4);       // executor on the node to delete
+    AddRule(1, 4); // executor on the node to delete
     AddRule(7, 0);
     Data::AutoExe[4].ZoneId = NoZone; // an incomplete row goes as well
     Data::AutoRow = 3;

@@ -18,8 +18,8 @@ struct EditCase {
     int col;
     const char* typed;
     Close close;
-    const char* cell;    // the cell's text afterwards
-    bool marked;         // the cell's user-set mark afterwards
+    const char* cell; // the cell's text afterwards
+    bool marked;      // the cell's user-set mark afterwards
 };
 
 } // namespace
@@ -264,7 +264,8 @@ TEST_F(CellEditorTest, OpenEditorLandsInItsOwnRecordBeforeATableOperation)
         int edited = 0;
         for (const NodeRecord& n : NodesInUse())
             edited += n.Name == typed.leftJustified(15);
-        EXPECT_EQ(edited, std::string(op.what) == "delete" ? 0 : 1) << "the edit lands once, in its own node or nowhere";
+        EXPECT_EQ(edited, std::string(op.what) == "delete" ? 0 : 1)
+            << "the edit lands once, in its own node or nowhere";
         if (std::string(op.what) == "add") {
             EXPECT_EQ(Nodes[1].Name, typed.leftJustified(15));
         }

@@ -1,6 +1,6 @@
 // Saving the configuration to a file and loading it back.
-#include "TransferFixture.h"
 #include "FileDialogSeam.h"
+#include "TransferFixture.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -144,7 +144,8 @@ TEST_F(FileTest, RowsLeftOutOfALoadedFileAreSaid)
     Write(Path("rows.bin"), spoiled);
     answer = Path("rows.bin");
     Click("Load_ButtB");
-    EXPECT_EQ(Log(), QStringList{QStringLiteral("   : ОШИБКА -> правил автоматики не принято: 1 (зона или команды вне таблиц).")});
+    EXPECT_EQ(Log(), QStringList{QStringLiteral(
+                         "   : ОШИБКА -> правил автоматики не принято: 1 (зона или команды вне таблиц).")});
     EXPECT_GT(Data::NodeCount, 0) << "the rest of the configuration is taken";
 }
 
@@ -158,7 +159,8 @@ TEST_F(FileTest, FailedOrRefusedSaveKeepsThePreviousFile)
 
     Data::Nodes[0].Zones[0].CondNum = 1300; // the same number as zone 2
     Click("Save_ButtB");
-    EXPECT_EQ(Log(), QStringList{QStringLiteral("   : ОШИБКА -> в разделе \"УСЛ. № ЗОНЫ\" имеются дублирующиеся записи.")});
+    EXPECT_EQ(Log(),
+              QStringList{QStringLiteral("   : ОШИБКА -> в разделе \"УСЛ. № ЗОНЫ\" имеются дублирующиеся записи.")});
     EXPECT_EQ(form->TeMemo1->Color(), QColor(255, 0, 0));
     EXPECT_EQ(Contents(answer), first);
 

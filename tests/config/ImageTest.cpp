@@ -1,6 +1,6 @@
 // Packing the model into the configuration image and back.
-#include "FitText.h"
 #include "Catalogue.h"
+#include "FitText.h"
 #include "ImageFixture.h"
 
 #include <algorithm>
@@ -189,7 +189,7 @@ TEST_F(ImageTest, NodesWithoutZones)
 TEST_F(ImageTest, RoundTripBringsBackEveryField)
 {
     AddNodes({1, 12, 7, 14, 13, 15});
-    Data::Nodes[0].Name = Name("Щит-А'");     // the А is drawn as a Latin A; ' has no code
+    Data::Nodes[0].Name = Name("Щит-А'"); // the А is drawn as a Latin A; ' has no code
     Data::Nodes[0].Zones[3].Name = Name("Склад №2");
     Data::Nodes[0].Zones[3].Group = 9;
     Data::Nodes[0].Zones[4].Group = 0;
@@ -293,7 +293,7 @@ TEST_F(SmallConfig, UnknownTypesGetNoZonesAndUnnumberedZonesTheirIds)
 {
     ASSERT_EQ(BuildConfigImage(), BuildResult::Built);
     Image image = Data::ConfigImage;
-    image[9699 + 1] = 11;    // node 0 was a one-zone module
+    image[9699 + 1] = 11;                                                // node 0 was a one-zone module
     Put(image, 10787, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}); // no zone has a number entry
     // The model's records still hold a zone count and numbers of their own.
     Data::Nodes[0].ZoneCount = 16;
@@ -336,12 +336,29 @@ TEST_F(SmallConfig, RowsThatNameNoZoneOrLeaveTheFrameTableAreDropped)
         std::function<void(Image&)> spoil; // on row 1
     };
     const Case cases[] = {
-        {"zone id past the zones", [](Image& i) { Put(i, 12486, {0, 4}); }},
-        {"zone id of 512", [](Image& i) { Put(i, 12486, {2, 0}); }},
-        {"zone id 0xFFFF", [](Image& i) { Put(i, 12486, {0xFF, 0xFF}); }},
-        {"frames past the table", [](Image& i) { Put(i, 12581, {31}); Put(i, 12613, {2}); }},
+        {"zone id past the zones",
+         [](Image& i) {
+             Put(i, 12486, {0, 4});
+         }},
+        {"zone id of 512",
+         [](Image& i) {
+             Put(i, 12486, {2, 0});
+         }},
+        {"zone id 0xFFFF",
+         [](Image& i) {
+             Put(i, 12486, {0xFF, 0xFF});
+         }},
+        {"frames past the table",
+         [](Image& i) {
+             Put(i, 12581, {31});
+             Put(i, 12613, {2});
+         }},
         {"frame index past the table", [](Image& i) { Put(i, 12581, {32}); }},
-        {"no frames", [](Image& i) { Put(i, 12581, {0xFF}); Put(i, 12613, {0xFF}); }},
+        {"no frames",
+         [](Image& i) {
+             Put(i, 12581, {0xFF});
+             Put(i, 12613, {0xFF});
+         }},
         {"frame count 0", [](Image& i) { Put(i, 12613, {0}); }},
         {"frame count 3", [](Image& i) { Put(i, 12613, {3}); }},
     };

@@ -79,7 +79,7 @@ TEST_F(NodeTable, NewNodeTakesTheLowestFreeAddress)
 TEST_F(NodeTable, InsertedNodeShiftsTheZonesAndRulesAfterIt)
 {
     AddNodes({2, 2});
-    AddRule(7, 8);   // last zone of node 0, first of node 1
+    AddRule(7, 8); // last zone of node 0, first of node 1
     AddRule(15, 0);
     Data::CurNode = 0;
     shownRows.clear();
@@ -144,13 +144,33 @@ TEST_F(NodeTable, UserNumbersSurviveEveryTableChange)
     const struct {
         const char* what;
         std::uint8_t (*op)();
-        int node;     // where the 2-zone node with the user number is afterwards
-        int firstId;  // and its first zone id
+        int node;    // where the 2-zone node with the user number is afterwards
+        int firstId; // and its first zone id
     } steps[] = {
-        {"insert before", [] { Data::CurNode = 0; return AddNode(4); }, 2, 3},
-        {"move up", [] { Data::CurNode = 2; return MoveNodeUp(); }, 1, 2},
-        {"move down", [] { Data::CurNode = 1; return MoveNodeDown(); }, 2, 3},
-        {"delete before", [] { Data::CurNode = 0; return DeleteNode(); }, 1, 1},
+        {"insert before",
+         [] {
+             Data::CurNode = 0;
+             return AddNode(4);
+         },
+         2, 3},
+        {"move up",
+         [] {
+             Data::CurNode = 2;
+             return MoveNodeUp();
+         },
+         1, 2},
+        {"move down",
+         [] {
+             Data::CurNode = 1;
+             return MoveNodeDown();
+         },
+         2, 3},
+        {"delete before",
+         [] {
+             Data::CurNode = 0;
+             return DeleteNode();
+         },
+         1, 1},
     };
     for (const auto& step : steps) {
         ASSERT_EQ(step.op(), OpDone) << step.what;
@@ -244,14 +264,9 @@ TEST_F(NodeTable, NextFreeAddressStepsAwayFromTheOwnAddress)
         int expected;
     };
     const Case cases[] = {
-        {{11, 12}, 11, 13},
-        {{4, 5}, 5, 3},
-        {{11, 12}, 10, 10},
-        {{246, 247}, 246, 10},
-        {{1, 2}, 2, 10},
-        {{10}, 10, 10}, // a node sharing the own address counts as the node itself
-        {{10, 11}, 11, 12},
-        {{}, 200, 200},
+        {{11, 12}, 11, 13}, {{4, 5}, 5, 3}, {{11, 12}, 10, 10}, {{246, 247}, 246, 10},
+        {{1, 2}, 2, 10},    {{10}, 10, 10}, // a node sharing the own address counts as the node itself
+        {{10, 11}, 11, 12}, {{}, 200, 200},
     };
     for (const Case& c : cases) {
         Data::Init();

@@ -1,10 +1,10 @@
 // End to end: a configuration built on the КОНФИГ.-1 page goes to panel-sim on a pseudo-terminal
 // and to a file, and comes back into fresh windows showing the same grids.
+#include "FileDialogSeam.h"
 #include "NodePageFixture.h"
 #include "PumpUntil.h"
 #include "SerialBackend.h"
 #include "SimProcess.h"
-#include "FileDialogSeam.h"
 
 #include <QTemporaryDir>
 

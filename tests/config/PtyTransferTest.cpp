@@ -1,7 +1,7 @@
 // End to end: the program's serial backend against the panel-sim executable on a pseudo-terminal,
 // in real time.
-#include "SerialBackend.h"
 #include "PumpUntil.h"
+#include "SerialBackend.h"
 #include "SimProcess.h"
 #include "TransferFixture.h"
 
@@ -9,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
-
 
 TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
 {
@@ -43,7 +42,8 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
 
     form.Load_ButtAClick();
     ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 60000));
-    EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : чтение конфигурации пульта..."), QStringLiteral("   : ОК.")}));
+    EXPECT_EQ(form.TeMemo1->Lines(),
+              (QStringList{QStringLiteral("   : чтение конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     EXPECT_EQ(ModelText(), sample);
 
     // Another configuration goes back to the panel. Every number read counts as the user's, so
@@ -54,7 +54,8 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     Rule(2, 3, Data::Nodes[Data::CurNode].Zones[0].Id, 9);
     form.Save_ButtAClick();
     ASSERT_TRUE(PumpUntil([] { return Data::SeqState == 0; }, 60000));
-    EXPECT_EQ(form.TeMemo1->Lines(), (QStringList{QStringLiteral("   : запись конфигурации пульта..."), QStringLiteral("   : ОК.")}));
+    EXPECT_EQ(form.TeMemo1->Lines(),
+              (QStringList{QStringLiteral("   : запись конфигурации пульта..."), QStringLiteral("   : ОК.")}));
     const QByteArray written = ImageBytes();
 
     form.ComPort1.Close();

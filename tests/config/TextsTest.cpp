@@ -11,6 +11,7 @@
 namespace {
 
 // The listed codes, written out as they read in the tables of the texts, without their filling.
+// clang-format off
 const std::map<int, const char*> Events = {
     {0, "ПОЖАР"}, {1, "ОХР. ТРЕВОГА"}, {2, "ВНИМАНИЕ"}, {3, "НЕИСПРАВНОСТЬ"}, {4, "НОРМА"},
     {5, "СБРОС ПОЖАРА"}, {6, "ПЕРЕЗАПРОС"}, {7, "СНЯТ"}, {8, "ВЗЯТ"}, {9, "НЕВЗЯТИЕ"},
@@ -37,6 +38,7 @@ const std::map<int, const char*> Commands = {
 const std::map<int, const char*> ZoneTypes = {
     {1, "  ОХР."}, {2, "  ПОЖ."}, {3, "  УПР."}, {4, "  МЕТКА"}, {5, "  СВ.ОП."}, {6, "  СЗВ.ОП."},
 };
+// clang-format on
 
 const char* Listed(const std::map<int, const char*>& table, int code, const char* otherwise)
 {

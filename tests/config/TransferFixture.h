@@ -2,10 +2,10 @@
 // The main window with the configuration commands, on a virtual clock, talking to the simulated
 // panel through the in-process line; a test may spoil the panel's replies.
 #include "EngineFixture.h"
+#include "FileDialogSeam.h"
 #include "ImageFixture.h"
 #include "PanelSimPeer.h"
 #include "Transfer.h"
-#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -90,12 +90,12 @@ protected:
         ClearModel();
         ASSERT_EQ(AddNode(4), OpDone);
     }
-    void Click(const char* button)
-    {
-        form->findChild<QAction*>(QString::fromLatin1(button))->trigger();
-    }
+    void Click(const char* button) { form->findChild<QAction*>(QString::fromLatin1(button))->trigger(); }
     // Runs until the job has ended (or a minute has passed).
-    bool RunJob() { return clock.AdvanceUntil([] { return Data::SeqState == 0; }, 60000, 5); }
+    bool RunJob()
+    {
+        return clock.AdvanceUntil([] { return Data::SeqState == 0; }, 60000, 5);
+    }
 
     std::unique_ptr<sim::PanelSim> simPanel;
     std::unique_ptr<PanelSimPeer> peer;

@@ -1,9 +1,8 @@
 // Reading and writing the configuration through the sequencer, against the simulated panel.
-#include "TransferFixture.h"
 #include "FileDialogSeam.h"
+#include "TransferFixture.h"
 
 #include <random>
-
 
 using namespace Data;
 
@@ -198,7 +197,8 @@ TEST_F(TransferTest, ReadWithAWrongCrcAsksBeforeTakingTheConfiguration)
             EXPECT_NE(ModelText(), model);
             EXPECT_TRUE(ImageCrcMatches(ConfigImage)) << "built again from what was read";
         } else {
-            EXPECT_EQ(Log(), crcLines + QStringList{QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА.")});
+            EXPECT_EQ(Log(),
+                      crcLines + QStringList{QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА.")});
             EXPECT_EQ(ModelText(), model);
             EXPECT_EQ(ImageBytes(), windowImage);
         }
@@ -216,8 +216,10 @@ TEST_F(TransferTest, ReadThatCannotBeTakenKeepsTheModel)
     sim::Bytes tooMany = sample;
     tooMany[9698] = 40;
     const Case cases[] = {
-        {"blank memory", sim::Bytes(45952, 0xFF), QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).")},
-        {"40 nodes", tooMany, QStringLiteral("   : ОШИБКА -> приборов в конфигурации 40, больше 32: конфигурация не принята.")},
+        {"blank memory", sim::Bytes(45952, 0xFF),
+         QStringLiteral("   : ОШИБКА -> конфигурация пуста (память не записана).")},
+        {"40 nodes", tooMany,
+         QStringLiteral("   : ОШИБКА -> приборов в конфигурации 40, больше 32: конфигурация не принята.")},
     };
     for (const Case& c : cases) {
         StartPanel(c.memory);
@@ -272,7 +274,8 @@ TEST_F(TransferTest, WriteRepeatsAPageAfterOneFault)
         ASSERT_TRUE(RunJob()) << f.what;
         EXPECT_EQ(Sent(), 70u) << f.what;
         EXPECT_EQ(Log(), (QStringList{writeLine, ok})) << f.what;
-        EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin())) << f.what;
+        EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin()))
+            << f.what;
     }
 }
 

@@ -22,7 +22,8 @@ TEST(Crc16, EveryByteValueAsTheBitwiseCrc)
     for (std::size_t n = 1; n <= bytes.size(); ++n) {
         bitwise ^= bytes[n - 1];
         for (int bit = 0; bit < 8; ++bit)
-            bitwise = (bitwise & 1) ? static_cast<std::uint16_t>((bitwise >> 1) ^ 0xA001) : static_cast<std::uint16_t>(bitwise >> 1);
+            bitwise = (bitwise & 1) ? static_cast<std::uint16_t>((bitwise >> 1) ^ 0xA001)
+                                    : static_cast<std::uint16_t>(bitwise >> 1);
         if (n % 257 == 0 || n < 300) {
             ASSERT_EQ(Crc16(bytes.data(), n), bitwise) << n << " bytes";
         }

@@ -5,8 +5,8 @@
 #include "ArchiveRecord.h"
 #include "Data.h"
 #include "FileDialog.h"
-#include "PanelSim.h"
 #include "FileDialogSeam.h"
+#include "PanelSim.h"
 
 #include <QFile>
 #include <QPlainTextEdit>
@@ -82,11 +82,13 @@ TEST_F(SimLineTest, MonitorShowsTheEventsTheSimulatorRaises)
     const auto rest = [](const QString& line) { return line.mid(23); }; // after time and date
     qsizetype first = -1;
     for (std::uint64_t serial = 10; serial < 1000 && first < 0; ++serial)
-        if (rest(MonitorEventLine(ArchiveRecord::From(sim::EventSource::MakeRecord(serial, {}).data()))) == rest(shown[0]))
+        if (rest(MonitorEventLine(ArchiveRecord::From(sim::EventSource::MakeRecord(serial, {}).data())))
+            == rest(shown[0]))
             first = static_cast<qsizetype>(serial);
     ASSERT_GE(first, 10) << shown[0].toStdString();
     for (qsizetype i = 0; i < shown.size(); ++i) {
-        const auto record = ArchiveRecord::From(sim::EventSource::MakeRecord(static_cast<std::uint64_t>(first + i), {}).data());
+        const auto record =
+            ArchiveRecord::From(sim::EventSource::MakeRecord(static_cast<std::uint64_t>(first + i), {}).data());
         EXPECT_EQ(rest(shown[i]), rest(MonitorEventLine(record))) << i;
     }
 }

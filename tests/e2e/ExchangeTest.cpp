@@ -21,7 +21,8 @@ TEST_F(SimLineTest, ParameterBlockRead)
         << log[1].toStdString();
     EXPECT_EQ(log[1].size(), QStringLiteral("RX : ").size() + 38 * 3);
     // The rest of register 17 (contrast 35) up to register 23, then the CRC.
-    EXPECT_TRUE(log[2].startsWith(QStringLiteral("     23 70 7F 00 00 00 04 00 00 00 A0 00 00 "))) << log[2].toStdString();
+    EXPECT_TRUE(log[2].startsWith(QStringLiteral("     23 70 7F 00 00 00 04 00 00 00 A0 00 00 ")))
+        << log[2].toStdString();
     EXPECT_EQ(log[2].size(), 5 + 15 * 3);
     EXPECT_EQ(log[3], QStringLiteral("   : ОК."));
     EXPECT_FALSE(form->ComPort1.Connected());
@@ -38,15 +39,23 @@ TEST_F(SimLineTest, OneRequestEachWay)
     };
     const QString readTx = QStringLiteral("TX : F7 03 00 00 00 18 51 56 ");
     const Case cases[] = {
-        {"contrast written and echoed", {}, Send::WriteContrast,
+        {"contrast written and echoed",
+         {},
+         Send::WriteContrast,
          {QStringLiteral("TX : F7 06 00 11 A9 50 B3 35 "), QStringLiteral("RX : F7 06 00 11 A9 50 B3 35 "),
           QStringLiteral("   : ОК.")}},
-        {"a read-only register refused", {}, Send::WriteReadOnly,
+        {"a read-only register refused",
+         {},
+         Send::WriteReadOnly,
          {QStringLiteral("TX : F7 06 00 04 00 01 1D 5D "), QStringLiteral("RX : F7 86 02 23 93 "),
           QStringLiteral("   : ОШИБКА.")}},
-        {"reply dropped", {"--drop", "1"}, Send::ReadBlock,
+        {"reply dropped",
+         {"--drop", "1"},
+         Send::ReadBlock,
          {readTx, QStringLiteral("RX :"), QStringLiteral("   : TIME OUT.")}},
-        {"reply with a bad CRC", {"--bad-crc", "1"}, Send::ReadBlock,
+        {"reply with a bad CRC",
+         {"--bad-crc", "1"},
+         Send::ReadBlock,
          {readTx, QStringLiteral("RX :"), QStringLiteral("   : CRC ERROR.")}},
     };
     for (const Case& c : cases) {

@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Jobs, FaultRun,
                                             ::testing::Range(1, Seeds() + 1)),
                          [](const ::testing::TestParamInfo<FaultRun::ParamType>& info) {
                              return std::string(LineJobs()[static_cast<std::size_t>(std::get<0>(info.param))].name)
-                                 + "_seed" + std::to_string(std::get<1>(info.param));
+                                    + "_seed" + std::to_string(std::get<1>(info.param));
                          });
 
 } // namespace

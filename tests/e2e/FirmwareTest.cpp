@@ -4,9 +4,9 @@
 #include "SimLine.h"
 
 #include "Data.h"
+#include "FileDialogSeam.h"
 #include "FirmwareImages.h"
 #include "Jobs.h"
-#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QFile>
@@ -108,7 +108,8 @@ TEST_F(FirmwareLineTest, SixLostAcknowledgementsInARowEndTheDownload)
 {
     // EEPROM block 3 is acknowledged by reply 124 and every repeat of it is lost as well.
     ASSERT_NO_FATAL_FAILURE(Download(Package(8 * 16), {"--drop-replies", "124-129"}));
-    EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : firmware upgrade..."), QStringLiteral("   : ERROR: Нет ответа от пульта."),
+    EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : firmware upgrade..."),
+                                  QStringLiteral("   : ERROR: Нет ответа от пульта."),
                                   QStringLiteral("   : ? -> Перезапустить пульт в режиме загрузчика;"),
                                   QStringLiteral("   :   -> Проверить настройки COM порта;")}));
     ExpectAtTheChosenSpeed();

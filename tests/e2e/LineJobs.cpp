@@ -3,17 +3,17 @@
 #include "ArchiveRecord.h"
 #include "ConfigImage.h"
 #include "Data.h"
-#include "FirmwareImages.h"
 #include "EventSource.h"
-#include "NetNodes.h"
 #include "FileDialogSeam.h"
+#include "FirmwareImages.h"
+#include "NetNodes.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QGroupBox>
-#include <QLabel>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -127,7 +127,9 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest& t) { return t.LogLines() << Hash(ImageBytes()) << QString::number(NodeCount); },
          {{QStringLiteral("   : чтение конфигурации пульта..."), NoAnswer}}},
         {"ConfigWrite",
-         [](LineJobTest& t) { return std::vector<std::string>{"--dump", t.Path("dump.bin").toStdString()}; },
+         [](LineJobTest& t) {
+             return std::vector<std::string>{"--dump", t.Path("dump.bin").toStdString()};
+         },
          [](LineJobTest& t) {
              FourNodes();
              t.Form().Save_ButtAClick();
@@ -137,12 +139,16 @@ const std::vector<LineJob>& LineJobs()
          0,
          500},
         {"Last15",
-         [](LineJobTest&) { return std::vector<std::string>{"--archive", "40"}; },
+         [](LineJobTest&) {
+             return std::vector<std::string>{"--archive", "40"};
+         },
          [](LineJobTest& t) { t.Form().File_ButtB->click(); },
          [](LineJobTest& t) { return t.LogLines() + Grid(t.Form().FileGrid); },
          {{reading, NoAnswer}}},
         {"ArchiveDownload",
-         [](LineJobTest&) { return std::vector<std::string>{"--archive", "400"}; },
+         [](LineJobTest&) {
+             return std::vector<std::string>{"--archive", "400"};
+         },
          [](LineJobTest& t) {
              const QString path = t.Path("archive.txt");
              FileDialogSeam::AnswerHook = [path](const FileDialog&) { return path; };
@@ -151,38 +157,39 @@ const std::vector<LineJob>& LineJobs()
          [](LineJobTest& t) { return t.LogLines() + ArchiveLines(t.Path("archive.txt")); },
          {{reading, NoAnswer}}},
         {"RecordCount",
-         [](LineJobTest&) { return std::vector<std::string>{"--archive", "33"}; },
+         [](LineJobTest&) {
+             return std::vector<std::string>{"--archive", "33"};
+         },
          [](LineJobTest& t) { t.Form().File_ButtC->click(); },
          [](LineJobTest& t) { return t.LogLines().mid(1); }, // the request's own line left out
          PlainFailures()},
-        {"ParamRead",
-         [](LineJobTest&) { return std::vector<std::string>{}; },
+        {"ParamRead", [](LineJobTest&) { return std::vector<std::string>{}; },
          [](LineJobTest& t) { t.Form().TeTabSheet3Show(); },
          [](LineJobTest& t) {
              TForm1& f = t.Form();
-             return QStringList{t.LogLines().last(), QString::number(f.TeScrollBar1->value()), f.TeGroupBox10->title(),
-                                f.Label1->text(), f.TeGroupBox3->title(), f.TeSComboBox8->currentText()};
+             return QStringList{t.LogLines().last(),     QString::number(f.TeScrollBar1->value()),
+                                f.TeGroupBox10->title(), f.Label1->text(),
+                                f.TeGroupBox3->title(),  f.TeSComboBox8->currentText()};
          },
          PlainFailures()},
-        {"ParamWrite",
-         [](LineJobTest&) { return std::vector<std::string>{}; },
+        {"ParamWrite", [](LineJobTest&) { return std::vector<std::string>{}; },
          [](LineJobTest& t) {
              ScrollBar* contrast = t.Form().TeScrollBar1;
              contrast->setSliderDown(true);
              contrast->setSliderPosition(80);
              contrast->setSliderDown(false);
          },
-         [](LineJobTest& t) { return QStringList{t.LogLines().last(), t.Form().TeGroupBox10->title()}; },
+         [](LineJobTest& t) {
+             return QStringList{t.LogLines().last(), t.Form().TeGroupBox10->title()};
+         },
          PlainFailures()},
-        {"Clock",
-         [](LineJobTest&) { return std::vector<std::string>{}; },
+        {"Clock", [](LineJobTest&) { return std::vector<std::string>{}; },
          [](LineJobTest& t) { t.Form().TimeSet_ButtClick(); },
-         [](LineJobTest& t) { return QStringList{t.LogLines().last()}; },
-         PlainFailures(),
-         0,
-         2000},
+         [](LineJobTest& t) { return QStringList{t.LogLines().last()}; }, PlainFailures(), 0, 2000},
         {"Monitor",
-         [](LineJobTest&) { return std::vector<std::string>{"--archive", "12", "--event-rate", "3"}; },
+         [](LineJobTest&) {
+             return std::vector<std::string>{"--archive", "12", "--event-rate", "3"};
+         },
          [](LineJobTest& t) { t.Form().TeButton2->click(); },
          [](LineJobTest& t) { return MonitorEvents(t.Form().TeMemo3); },
          {},
@@ -204,7 +211,9 @@ const std::vector<LineJob>& LineJobs()
          0,
          1000},
         {"Search",
-         [](LineJobTest&) { return std::vector<std::string>{"--address", "5"}; },
+         [](LineJobTest&) {
+             return std::vector<std::string>{"--address", "5"};
+         },
          [](LineJobTest& t) {
              // The longest wait an address is given: on a loaded machine the panel's answer to
              // a shorter one may come after the search has moved on, in the fault-free run too.
@@ -252,7 +261,8 @@ bool LineJobTest::AwaitEnd(const LineJob& job)
 
 int LineJobTest::FrameLogLines(const char* text) const
 {
-    return static_cast<int>(QString::fromUtf8(ReadFile(Path("frames.log"))).split(u'\n').filter(QString::fromUtf8(text)).size());
+    return static_cast<int>(
+        QString::fromUtf8(ReadFile(Path("frames.log"))).split(u'\n').filter(QString::fromUtf8(text)).size());
 }
 
 void LineJobTest::Unplug()

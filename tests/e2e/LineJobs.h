@@ -14,7 +14,7 @@ class LineJobTest;
 struct LineJob {
     const char* name;
     std::function<std::vector<std::string>(LineJobTest&)> panel; // the panel's arguments
-    std::function<void(LineJobTest&)> start;                      // the engineer's command
+    std::function<void(LineJobTest&)> start;                     // the engineer's command
     // What the ended job came out with (the port's name left out), compared with a fault-free run.
     std::function<QStringList(LineJobTest&)> result;
     // The log's last lines when the job gave up (or a single command failed plainly).

@@ -3,9 +3,9 @@
 #include "Data.h"
 #include "FormSetup.h"
 #include "PortList.h"
+#include "PortListSeam.h"
 #include "SerialBackend.h"
 #include "Wiring.h"
-#include "PortListSeam.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -59,12 +59,9 @@ struct Kind {
 
 // The kinds of control a user operates; buttons take in tool, radio and check buttons.
 const Kind Kinds[] = {
-    {"button", IsA<QAbstractButton>, OwnName},
-    {"list", IsA<QComboBox>, ListName},
-    {"edit", IsA<QLineEdit>, OwnName},
-    {"spin edit", IsA<QAbstractSpinBox>, OwnName},
-    {"scroll bar", IsA<QScrollBar>, OwnName},
-    {"list box", IsA<QListWidget>, OwnName},
+    {"button", IsA<QAbstractButton>, OwnName}, {"list", IsA<QComboBox>, ListName},
+    {"edit", IsA<QLineEdit>, OwnName},         {"spin edit", IsA<QAbstractSpinBox>, OwnName},
+    {"scroll bar", IsA<QScrollBar>, OwnName},  {"list box", IsA<QListWidget>, OwnName},
     {"grid", IsA<QTableWidget>, OwnName},
 };
 
@@ -82,8 +79,8 @@ bool PartOfAControl(const QWidget* w, const QWidget* window)
 // The button that Qt gives a menu or tool bar for the items that do not fit in it.
 bool OverflowButton(const QWidget* w)
 {
-    return (IsA<QMenuBar>(w->parentWidget()) || IsA<QToolBar>(w->parentWidget())) &&
-           w->objectName().endsWith(QLatin1String("_ext_button"));
+    return (IsA<QMenuBar>(w->parentWidget()) || IsA<QToolBar>(w->parentWidget()))
+           && w->objectName().endsWith(QLatin1String("_ext_button"));
 }
 
 std::string Called(const char* what, const QObject* control)

@@ -31,8 +31,10 @@ protected:
 TEST_F(EditionAutoPageTest, ModulesInTheNodePickerAndTheirZoneRows)
 {
     PickNode(1, 0);
-    EXPECT_EQ(form->AutoNodeGrid->Cell(1, 2).trimmed(), ByEdition(QStringLiteral("МОДУЛЬ ИНДИКАЦИИ V.2"), QStringLiteral("??")));
-    EXPECT_EQ(form->AutoNodeGrid->Cell(1, 3).trimmed(), ByEdition(QStringLiteral("МОДУЛЬ ИНДИКАЦИИ V.1"), QStringLiteral("МОДУЛЬ ИНДИКАЦИИ")));
+    EXPECT_EQ(form->AutoNodeGrid->Cell(1, 2).trimmed(),
+              ByEdition(QStringLiteral("МОДУЛЬ ИНДИКАЦИИ V.2"), QStringLiteral("??")));
+    EXPECT_EQ(form->AutoNodeGrid->Cell(1, 3).trimmed(),
+              ByEdition(QStringLiteral("МОДУЛЬ ИНДИКАЦИИ V.1"), QStringLiteral("МОДУЛЬ ИНДИКАЦИИ")));
     Click(form->AutoNodeGrid, 1, 2); // type 24: one empty row in edition 2.1, the heading alone in 1.04
     EXPECT_EQ(form->AutoZoneGrid->RowCount(), ByEdition(2, 1));
     Click(form->AutoNodeGrid, 1, 3); // type 12: one empty row in both

@@ -1,9 +1,9 @@
 // The КОНФИГ.-1 page of each edition: its device buttons, and a configuration file of the other
 // edition, with a type-24 node, loaded, shown, edited, saved and written to the panel.
 #include "EditionFiles.h"
+#include "FileDialogSeam.h"
 #include "NodePageFixture.h"
 #include "TestedEdition.h"
-#include "FileDialogSeam.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -58,7 +58,8 @@ TEST_F(EditionNodePageTest, EachKnownTypeHasItsButtonAndNoOtherButtonIsThere)
         ASSERT_NE(button, nullptr) << p.name;
         EXPECT_EQ(button->x(), ByEdition(p.left21, p.left104)) << p.name;
     }
-    const QList<QPushButton*> buttons = form->Add_Box->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^ADD_Butt_[0-9]+$")));
+    const QList<QPushButton*> buttons =
+        form->Add_Box->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^ADD_Butt_[0-9]+$")));
     EXPECT_EQ(buttons.size(), ByEdition(22, 21));
     EXPECT_EQ(Button("ADD_Butt_22") != nullptr, !Edition104);
     for (QPushButton* b : buttons) {
@@ -75,8 +76,10 @@ TEST_F(EditionNodePageTest, AFileWithATypeTwentyFourNodeShowsAsTheEditionKnowsIt
     form->ShowNodesGrid();
     Load(*file);
     ASSERT_EQ(NodeCount, 4);
-    EXPECT_EQ(form->NodesGrid->Cell(1, 2), ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.2"), QStringLiteral("  ??").leftJustified(18)));
-    EXPECT_EQ(form->NodesGrid->Cell(1, 3), ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.1"), QStringLiteral("  МОДУЛЬ ИНДИКАЦИИ")));
+    EXPECT_EQ(form->NodesGrid->Cell(1, 2),
+              ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.2"), QStringLiteral("  ??").leftJustified(18)));
+    EXPECT_EQ(form->NodesGrid->Cell(1, 3),
+              ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.1"), QStringLiteral("  МОДУЛЬ ИНДИКАЦИИ")));
 
     // The type-24 node: edition 2.1 shows its one empty zone row, edition 1.04 none.
     ClickCell(form->NodesGrid, 0, 2);
@@ -111,7 +114,8 @@ TEST_F(EditionNodePageTest, AFileWithATypeTwentyFourNodeIsEditedSavedAndWrittenW
     EXPECT_EQ(Nodes[1].DeviceType, 24);
     form->Down_Butt->trigger(); // the type-24 node goes below the type-12 one
     ASSERT_EQ(Nodes[2].DeviceType, 24);
-    EXPECT_EQ(form->NodesGrid->Cell(1, 3), ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.2"), QStringLiteral("  ??").leftJustified(18)));
+    EXPECT_EQ(form->NodesGrid->Cell(1, 3),
+              ByEdition(QStringLiteral("  МОДУЛЬ ИНДИК.V.2"), QStringLiteral("  ??").leftJustified(18)));
 
     const QByteArray saved = Saved();
     ASSERT_EQ(saved.size(), ConfigImageSize);
@@ -138,7 +142,8 @@ TEST_F(EditionNodePageTest, BothEditionsWriteTheSameFileForTheSameConfiguration)
     form->ShowNodesGrid();
     const QByteArray saved = Saved();
     ASSERT_EQ(saved.size(), ConfigImageSize);
-    EXPECT_EQ(QCryptographicHash::hash(saved, QCryptographicHash::Sha256).toHex().left(16), QByteArray("803c8196b32d3706"));
+    EXPECT_EQ(QCryptographicHash::hash(saved, QCryptographicHash::Sha256).toHex().left(16),
+              QByteArray("803c8196b32d3706"));
     ClearModel();
     path = dir.filePath(QStringLiteral("saved.bin"));
     Click("Load_ButtB");

@@ -41,8 +41,8 @@ TEST_F(EditionParamTest, RegisterNineteenShown)
         int position104;
         QString caption104;
     } cases[] = {
-        {0, 1, BlockingOff, 5, Volume(5)},   {1, 1, BlockingOff, 5, Volume(5)}, {3, 1, BlockingOff, 3, Volume(3)},
-        {5, 1, BlockingOff, 1, Volume(1)},   {6, 0, BlockingOn, 0, VolumeOff}, {7, 0, BlockingOn, 0, VolumeOff},
+        {0, 1, BlockingOff, 5, Volume(5)},  {1, 1, BlockingOff, 5, Volume(5)}, {3, 1, BlockingOff, 3, Volume(3)},
+        {5, 1, BlockingOff, 1, Volume(1)},  {6, 0, BlockingOn, 0, VolumeOff},  {7, 0, BlockingOn, 0, VolumeOff},
         {255, 0, BlockingOn, 0, VolumeOff},
     };
     for (const Case& c : cases) {
@@ -64,12 +64,11 @@ TEST_F(EditionParamTest, BarWritesRegisterNineteenAndTheEchoShowsIt)
         int written;
         QString echo;
     };
-    const std::vector<Case> cases =
-        Edition104 ? std::vector<Case>{{1, A::SliderSingleStepSub, 0, 6, VolumeOff},
-                                       {2, A::SliderSingleStepAdd, 3, 3, Volume(3)},
-                                       {4, A::SliderPageStepAdd, 5, 1, Volume(5)}}
-                   : std::vector<Case>{{1, A::SliderSingleStepSub, 0, 255, BlockingOn},
-                                       {0, A::SliderSingleStepAdd, 1, 0, BlockingOff}};
+    const std::vector<Case> cases = Edition104 ? std::vector<Case>{{1, A::SliderSingleStepSub, 0, 6, VolumeOff},
+                                                                   {2, A::SliderSingleStepAdd, 3, 3, Volume(3)},
+                                                                   {4, A::SliderPageStepAdd, 5, 1, Volume(5)}}
+                                               : std::vector<Case>{{1, A::SliderSingleStepSub, 0, 255, BlockingOn},
+                                                                   {0, A::SliderSingleStepAdd, 1, 0, BlockingOff}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.echo.toStdString());
         form->TeScrollBar2->setValue(c.from);
@@ -105,7 +104,10 @@ TEST_F(EditionParamTest, EchoesOfRegisterNineteen)
         std::uint8_t echoed;
         QString caption21, caption104;
     } cases[] = {
-        {0, BlockingOff, Volume(6)}, {1, BlockingOff, Volume(5)}, {6, BlockingOn, VolumeOff}, {255, BlockingOn, Volume(-249)},
+        {0, BlockingOff, Volume(6)},
+        {1, BlockingOff, Volume(5)},
+        {6, BlockingOn, VolumeOff},
+        {255, BlockingOn, Volume(-249)},
     };
     for (const Case& c : cases) {
         IoBuf = {};
@@ -210,8 +212,8 @@ TEST_F(EditionParamTest, ParameterPagePlacement)
             EXPECT_EQ(control->geometry(), want) << p.name;
         }
     }
-    const std::pair<const char*, int> tops[] = {{"TimeSet_Butt", ByEdition(80, 96)}, {"TeScrollBar3", ByEdition(128, 144)},
-                                                {"Label1", ByEdition(137, 153)}};
+    const std::pair<const char*, int> tops[] = {
+        {"TimeSet_Butt", ByEdition(80, 96)}, {"TeScrollBar3", ByEdition(128, 144)}, {"Label1", ByEdition(137, 153)}};
     for (const auto& [name, top] : tops)
         EXPECT_EQ(form->findChild<QWidget*>(QString::fromLatin1(name))->y(), top) << name;
     EXPECT_EQ(form->Label2->isVisibleTo(form->TeTabSheet3), Edition104);
@@ -221,8 +223,9 @@ TEST_F(EditionParamTest, OutputLogicGroup)
 {
     auto* group = form->findChild<QGroupBox*>(QStringLiteral("TeGroupBox6"));
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->title(), ByEdition(QStringLiteral("  ЛОГИКА РАБОТЫ   ВНЕШНИХ  ИСП.  УСТРОЙСТВ  :   ПОЖАР    ТРЕВОГА  "),
-                                        QStringLiteral("  ЛОГИКА РАБОТЫ ВЫХОДОВ \"ОПОВЕЩЕНИЕ\":    ПОЖАР   ТРЕВОГА  ")));
+    EXPECT_EQ(group->title(),
+              ByEdition(QStringLiteral("  ЛОГИКА РАБОТЫ   ВНЕШНИХ  ИСП.  УСТРОЙСТВ  :   ПОЖАР    ТРЕВОГА  "),
+                        QStringLiteral("  ЛОГИКА РАБОТЫ ВЫХОДОВ \"ОПОВЕЩЕНИЕ\":    ПОЖАР   ТРЕВОГА  ")));
     struct Label {
         const char* name;
         const char *text21, *text104;

@@ -41,7 +41,7 @@ TEST_F(EditionParamPtyTest, FilledFromTheBlockAndChangesLandInThePanel)
     // The simulator starts with register 19 at 0 and the output logic at 0: the loudest volume,
     // and ПОСТ.* in all four groups (FR_1, FR_5, AL_1, AL_5), which only edition 1.04's block fills.
     EXPECT_EQ(form->TeGroupBox3->title(), ByEdition(QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ОТКЛ. "),
-                                                   QStringLiteral("  ГРОМКОСТЬ ЗВУК. ОПОВ. =   5  ")));
+                                                    QStringLiteral("  ГРОМКОСТЬ ЗВУК. ОПОВ. =   5  ")));
     EXPECT_EQ(Checked(), ByEdition(std::vector<int>{}, std::vector<int>{0, 4, 5, 9}));
 
     // The volume down two steps (edition 1.04 writes 6 - 3), blocking on (edition 2.1 writes 255).
@@ -50,7 +50,8 @@ TEST_F(EditionParamPtyTest, FilledFromTheBlockAndChangesLandInThePanel)
     bar->setSliderPosition(ByEdition(0, 3));
     bar->setSliderDown(false);
     ASSERT_TRUE(AwaitResult() && Log().last() == ok) << Log().join('\n').toStdString();
-    const QString written = ByEdition(QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  "), QStringLiteral("  ГРОМКОСТЬ ЗВУК. ОПОВ. =   3  "));
+    const QString written = ByEdition(QStringLiteral("  БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  "),
+                                      QStringLiteral("  ГРОМКОСТЬ ЗВУК. ОПОВ. =   3  "));
     EXPECT_EQ(form->TeGroupBox3->title(), written);
 
     if (Edition104) {
@@ -68,7 +69,8 @@ TEST_F(EditionParamPtyTest, FilledFromTheBlockAndChangesLandInThePanel)
     form.reset(); // the simulator's log is whole once the line is closed
     const QString frames = FrameLog();
     EXPECT_TRUE(frames.contains(QStringLiteral("F7 03 00 00 00 18"), Qt::CaseInsensitive)) << frames.toStdString();
-    EXPECT_TRUE(frames.contains(ByEdition(QStringLiteral("F7 06 00 13 00 FF"), QStringLiteral("F7 06 00 13 00 03")), Qt::CaseInsensitive))
+    EXPECT_TRUE(frames.contains(ByEdition(QStringLiteral("F7 06 00 13 00 FF"), QStringLiteral("F7 06 00 13 00 03")),
+                                Qt::CaseInsensitive))
         << frames.toStdString();
     EXPECT_FALSE(frames.contains(QStringLiteral("F7 03 00 00 00 20"), Qt::CaseInsensitive));
 }

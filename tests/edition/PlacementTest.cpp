@@ -389,16 +389,12 @@ protected:
         const QFontInfo shown(font);
         const QFontInfo window(form->font());
         switch (kind) {
-        case Font::Window:
-            EXPECT_EQ(font, form->font()) << "one font for the window";
-            break;
+        case Font::Window: EXPECT_EQ(font, form->font()) << "one font for the window"; break;
         case Font::Bold:
             EXPECT_TRUE(shown.bold() && shown.fixedPitch());
             EXPECT_EQ(shown.pixelSize(), window.pixelSize());
             break;
-        case Font::Pane:
-            EXPECT_TRUE(shown.fixedPitch());
-            break;
+        case Font::Pane: EXPECT_TRUE(shown.fixedPitch()); break;
         case Font::Small:
             EXPECT_EQ(shown.family(), window.family());
             EXPECT_LT(shown.pixelSize(), window.pixelSize());
@@ -454,7 +450,7 @@ protected:
 
 TEST_F(PlacementTest, EveryControlOfThePlacementTables)
 {
-    form->show(); // laid out as the engineer sees it
+    form->show();                                                // laid out as the engineer sees it
     std::map<std::string, std::map<int, std::string>> tabOrders; // parent: order: control
     for (const Placement& row : Table) {
         if (!InThisEdition(row))
@@ -503,8 +499,8 @@ TEST_F(PlacementTest, OutputLogicTitleStandsOverItsRadioColumns)
     const std::pair<const char*, const char*> columns[] = {{"ПОЖАР", "FR_1_RButton"}, {"ТРЕВОГА", "AL_1_RButton"}};
     for (const auto& [word, radio] : columns) {
         const QString heading = Text(word);
-        const int centre = box->CaptionRect().left() + metrics.horizontalAdvance(title.left(title.indexOf(heading))) +
-                           metrics.horizontalAdvance(heading) / 2;
+        const int centre = box->CaptionRect().left() + metrics.horizontalAdvance(title.left(title.indexOf(heading)))
+                           + metrics.horizontalAdvance(heading) / 2;
         const QWidget* column = box->findChild<QWidget*>(QString::fromLatin1(radio));
         EXPECT_GE(centre, column->x()) << word;
         EXPECT_LT(centre, column->x() + column->width()) << word;

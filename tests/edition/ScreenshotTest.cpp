@@ -14,7 +14,8 @@ TEST_F(EditionScreenshotTest, EveryPage)
 {
     const auto file = FileOfEdition21();
     ASSERT_EQ(ParseConfigImage(*file).verdict, ParseResult::Verdict::Taken);
-    const QString prefix = QStringLiteral(KZUL_SCREENSHOTS "/") + (Edition104 ? QStringLiteral("v104") : QStringLiteral("v21"));
+    const QString prefix =
+        QStringLiteral(KZUL_SCREENSHOTS "/") + (Edition104 ? QStringLiteral("v104") : QStringLiteral("v21"));
     for (int page = 0; page < form->TePageControl1->count(); ++page) {
         form->TePageControl1->setCurrentIndex(page);
         Advance(2000); // the page's read, if it has one, answered

@@ -1,8 +1,8 @@
 // The window of each edition, control by control where the editions differ.
 #include "EngineFixture.h"
 #include "FileDialog.h"
-#include "TestedEdition.h"
 #include "FileDialogSeam.h"
+#include "TestedEdition.h"
 
 #include <QAction>
 #include <QComboBox>

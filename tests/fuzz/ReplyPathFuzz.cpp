@@ -73,7 +73,10 @@ private:
 // The simulated panel's answers to a scenario, written down as records that ask for them.
 class RecordingPanel : public LinePeer {
 public:
-    explicit RecordingPanel(const Scenario& s) : sim_(s.panel()), peer_(sim_, LineProgram::Instance().clock), cap_(s.frames) {}
+    explicit RecordingPanel(const Scenario& s)
+        : sim_(s.panel()), peer_(sim_, LineProgram::Instance().clock), cap_(s.frames)
+    {
+    }
 
     std::vector<PeerChunk> OnFrame(const std::vector<std::uint8_t>& frame, int baud) override
     {
@@ -83,7 +86,8 @@ public:
         }
         ++frames_;
         std::vector<PeerChunk> chunks = peer_.OnFrame(frame, baud);
-        record.push_back(static_cast<char>(chunks.empty() ? Control::Silent | Control::Panel : Control::OnTime | Control::Panel));
+        record.push_back(
+            static_cast<char>(chunks.empty() ? Control::Silent | Control::Panel : Control::OnTime | Control::Panel));
         return chunks;
     }
 

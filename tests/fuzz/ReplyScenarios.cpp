@@ -4,17 +4,17 @@
 #include "Crc.h"
 #include "Dispatch.h"
 #include "FileDialog.h"
+#include "FileDialogSeam.h"
 #include "FirmwarePackage.h"
 #include "FormSetup.h"
 #include "Jobs.h"
 #include "MessageBox.h"
+#include "MessageBoxSeam.h"
 #include "Net.h"
 #include "NetNodes.h"
 #include "PortList.h"
-#include "Wiring.h"
-#include "FileDialogSeam.h"
-#include "MessageBoxSeam.h"
 #include "PortListSeam.h"
+#include "Wiring.h"
 
 #include <QAction>
 #include <QFile>
@@ -100,7 +100,8 @@ LineProgram::LineProgram()
          },
          [] { return sim::SimOptions{}; }},
         {"last-15", [](TForm1& f) { f.File_ButtBClick(); }, [] { return sim::SimOptions{.archiveRecords = 40}; }},
-        {"archive-download", [](TForm1& f) { f.File_ButtAClick(); }, [] { return sim::SimOptions{.archiveRecords = 70}; }},
+        {"archive-download", [](TForm1& f) { f.File_ButtAClick(); },
+         [] { return sim::SimOptions{.archiveRecords = 70}; }},
         {"record-count", [](TForm1& f) { f.File_ButtCClick(); }, [] { return sim::SimOptions{.archiveRecords = 9}; }},
         {"monitor", [](TForm1& f) { f.TeButton2Click(); },
          [] { return sim::SimOptions{.archiveRecords = 20, .eventRate = 2}; }, 40},
@@ -149,7 +150,7 @@ bool LineProgram::Idle() const
 {
     const TForm1& f = *form_;
     return SeqState == 0 && pressesDue_ == 0 && !f.Timer_Rx.Enabled() && !f.Timer_Programm.Enabled()
-        && !f.Timer_Wait.Enabled() && !f.PortFailTimer.Enabled() && !f.ComPort1.Holding();
+           && !f.Timer_Wait.Enabled() && !f.PortFailTimer.Enabled() && !f.ComPort1.Holding();
 }
 
 // A job that has nothing armed to carry it on would wait for ever.
@@ -157,7 +158,7 @@ bool LineProgram::Stuck() const
 {
     const TForm1& f = *form_;
     return SeqState != 0 && pressesDue_ == 0 && !f.Timer_Rx.Enabled() && !f.Timer_Programm.Enabled()
-        && !f.Timer_Wait.Enabled() && !f.PortFailTimer.Enabled() && !f.ComPort1.Holding() && !f.ComPort1.Reading();
+           && !f.Timer_Wait.Enabled() && !f.PortFailTimer.Enabled() && !f.ComPort1.Holding() && !f.ComPort1.Reading();
 }
 
 void LineProgram::StopWhatRuns()

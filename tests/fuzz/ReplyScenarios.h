@@ -20,12 +20,12 @@ using Bytes = std::vector<std::uint8_t>;
 namespace Control {
 constexpr std::uint8_t OnTime = 0; // the two low bits: when the reply comes
 constexpr std::uint8_t Slow = 1;
-constexpr std::uint8_t Late = 2;   // after any reply time-out
+constexpr std::uint8_t Late = 2; // after any reply time-out
 constexpr std::uint8_t Silent = 3;
-constexpr std::uint8_t FixCrc = 4; // the record's bytes get a good CRC appended
-constexpr std::uint8_t Split = 8;  // in two parts, a pause longer than the read's gap between them
-constexpr std::uint8_t Busy = 16;  // the record count is asked for while the reply is awaited
-constexpr std::uint8_t Stop = 32;  // the running job's stop is pressed meanwhile
+constexpr std::uint8_t FixCrc = 4;  // the record's bytes get a good CRC appended
+constexpr std::uint8_t Split = 8;   // in two parts, a pause longer than the read's gap between them
+constexpr std::uint8_t Busy = 16;   // the record count is asked for while the reply is awaited
+constexpr std::uint8_t Stop = 32;   // the running job's stop is pressed meanwhile
 constexpr std::uint8_t Search = 64; // the device search is started (or stopped) meanwhile
 constexpr std::uint8_t Panel = 128; // the simulated panel's own answer: no length or bytes follow
 } // namespace Control
@@ -34,7 +34,7 @@ struct Scenario {
     std::string name;
     std::function<void(TForm1&)> start;
     std::function<sim::SimOptions()> panel; // the simulated panel that answers its seed
-    int frames = 400;                        // frames its seed answers
+    int frames = 400;                       // frames its seed answers
 };
 
 class LineProgram {

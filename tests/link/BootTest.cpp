@@ -98,7 +98,7 @@ TEST_F(BootTest, RepliesOtherThanTheAcknowledgement)
 {
     struct Case {
         Bytes reply;
-        int errors;     // counted after the one reply
+        int errors;      // counted after the one reply
         int handledAtMs; // a short reply ends by the read gap
     };
     for (const Case& c : {Case{{0x07, 0xA6}, 1, 10}, Case{{0xFF, 0xFF}, 0, 10}, Case{{0x07}, 1, 160}}) {

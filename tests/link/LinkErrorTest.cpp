@@ -1,6 +1,6 @@
 #include "EngineFixture.h"
-#include "Net.h"
 #include "MessageBoxSeam.h"
+#include "Net.h"
 
 #include <QAction>
 #include <QLabel>
@@ -39,9 +39,11 @@ TEST_F(LinkErrorTest, CountedJobsGiveUpAtTheirLimit)
         {3, 10, "ЗАПИСЬ КОНФИГА : ОШИБКИ -> ", {"   : запись конфигурации пульта...", noAnswer}},
         {5, 20, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> ", {"   : чтение архива событий...", noAnswer}},
         {8, 20, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> ", {"   : чтение архива событий...", noAnswer}},
-        {250, 5, "UPGRADE PROCESS : ОШИБКИ -> ",
-         {"   : firmware upgrade...", "   : ERROR: Нет ответа от пульта.", "   : ? -> Перезапустить пульт в режиме загрузчика;",
-          "   :   -> Проверить настройки COM порта;"},
+        {250,
+         5,
+         "UPGRADE PROCESS : ОШИБКИ -> ",
+         {"   : firmware upgrade...", "   : ERROR: Нет ответа от пульта.",
+          "   : ? -> Перезапустить пульт в режиме загрузчика;", "   :   -> Проверить настройки COM порта;"},
          1000},
     };
     for (const Case& c : cases) {
@@ -208,7 +210,8 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
         std::uint8_t index;
         int portBaud;
     };
-    const Case cases[] = {{4, true, 3, 9600}, {8, true, 7, 57600}, {0, true, 3, 9600}, {9, true, 3, 9600}, {2, false, 1, 9600}};
+    const Case cases[] = {
+        {4, true, 3, 9600}, {8, true, 7, 57600}, {0, true, 3, 9600}, {9, true, 3, 9600}, {2, false, 1, 9600}};
     // The question is asked once the echo's reply cycle is over, with nothing awaited any more.
     bool cycleOver = false;
     MessageBoxSeam::AnswerHook = [&](const QString& text) {
@@ -327,8 +330,8 @@ TEST_F(LinkErrorTest, AUserCommandsOwnReplyDuringAJobIsNotTheJobsError)
         return Verdict::Taken;
     });
     StartJob(1);
-    Advance(22);                            // the first page is in, the next tick is due
-    form->Timer_Programm.SetEnabled(false); // between two steps, as the busy guard leaves it
+    Advance(22);                                  // the first page is in, the next tick is due
+    form->Timer_Programm.SetEnabled(false);       // between two steps, as the busy guard leaves it
     SendWriteRegister(17, 0xA920, form->TeMemo1); // refused by the panel
     PendingReq = 29;
     Advance(167); // the short refusal ends by the read gap; its cycle at 187, the next tick at 192

@@ -1,8 +1,8 @@
 // The real serial backend against a pseudo-terminal whose other end this test answers as the panel.
 #include "EngineFixture.h"
 #include "Net.h"
-#include "Transfer.h"
 #include "SerialBackend.h"
+#include "Transfer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

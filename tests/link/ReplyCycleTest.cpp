@@ -79,9 +79,13 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         {"no reply", {}, {"RX :", "   : TIME OUT."}},
         {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}},
         {"unknown function", {{10, unknown}}, {rx(unknown)}},
-        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF}), "   : ОШИБКА -> ответ с адреса 255 на запрос к адресу 247."}},
+        {"FF FF",
+         {{10, {0xFF, 0xFF}}},
+         {rx({0xFF, 0xFF}), "   : ОШИБКА -> ответ с адреса 255 на запрос к адресу 247."}},
         {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
-        {"another address", {{10, elsewhere}}, {rx(elsewhere), "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."}},
+        {"another address",
+         {{10, elsewhere}},
+         {rx(elsewhere), "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."}},
         {"another function", {{10, echo}}, {rx(echo), "   : ОШИБКА."}},
         {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}},
     };
@@ -209,9 +213,9 @@ TEST_F(ReplyCycleTest, WiringFaultsAreFound)
     Jobs::Job stray;
     stray.steps = {{State::MonitorPoll, Awaited::MonitorPoll, false, [] {}}, {99, 98, false, [] {}}};
     Jobs::Register(stray);
-    EXPECT_EQ(Jobs::WiringFaults(), (QStringList{"job state 18 registered twice",
-                                                 "job state 99 awaits reply code 98, which no handler takes",
-                                                 "reply 03 with code 3 registered twice"}));
+    EXPECT_EQ(Jobs::WiringFaults(),
+              (QStringList{"job state 18 registered twice", "job state 99 awaits reply code 98, which no handler takes",
+                           "reply 03 with code 3 registered twice"}));
     panel.AlwaysReply(ReadReply(24));
     ReadParams();
     Advance(100);
@@ -289,8 +293,10 @@ TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
     const Case cases[] = {
         {"configuration read", {}, [](TForm1& f) { f.Load_ButtAClick(); }, 2, "ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01", true},
         {"configuration write", {}, [](TForm1& f) { f.Save_ButtAClick(); }, 2, "ЗАПИСЬ КОНФИГА : ОШИБКИ -> 01", true},
-        {"last 15 records", panelWith(40), [](TForm1& f) { f.File_ButtBClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01", true},
-        {"archive download", panelWith(40), [](TForm1& f) { f.File_ButtAClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01", true},
+        {"last 15 records", panelWith(40), [](TForm1& f) { f.File_ButtBClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01",
+         true},
+        {"archive download", panelWith(40), [](TForm1& f) { f.File_ButtAClick(); }, 2, "ЧТЕНИЕ АРХИВА : ОШИБКИ -> 01",
+         true},
         {"monitor", panelWith(12), [](TForm1& f) { f.TeButton2Click(); }, 2, device, true},
         {"record count", panelWith(12), [](TForm1& f) { f.File_ButtCClick(); }, 1, device, false},
         {"parameter read", {}, [](TForm1& f) { f.QueryA_ButtClick(); }, 1, device, false},
@@ -307,9 +313,11 @@ TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
         const auto refused = [this] {
             const QString asked = IntToStrZ(line->written[spoiledRequest][0], 3);
             const QString from = line->written[spoiledRequest][0] == 5 ? QStringLiteral("006") : QStringLiteral("005");
-            return Log().contains(QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.").arg(from, asked));
+            return Log().contains(
+                QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.").arg(from, asked));
         };
-        ASSERT_TRUE(clock.AdvanceUntil([&] { return replies >= c.spoiled && !form->Timer_Rx.Enabled() && refused(); }, 5000))
+        ASSERT_TRUE(
+            clock.AdvanceUntil([&] { return replies >= c.spoiled && !form->Timer_Rx.Enabled() && refused(); }, 5000))
             << c.what;
         EXPECT_FALSE(Log().contains(QStringLiteral("   : ОК."))) << c.what;
         EXPECT_EQ(SeqState, stateAsked) << c.what << ": the step is where it was";

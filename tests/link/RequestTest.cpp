@@ -94,7 +94,8 @@ TEST_F(RequestTest, PageFrameIsLoggedInRowsOf33)
     ASSERT_EQ(log.size(), 8);
     EXPECT_EQ(log[0], QStringLiteral("TX : ") + Hex(Bytes(frame.begin(), frame.begin() + 33)));
     for (int row = 1; row < 6; ++row)
-        EXPECT_EQ(log[row], QStringLiteral("     ") + Hex(Bytes(frame.begin() + 33 * row, frame.begin() + 33 * row + 33)));
+        EXPECT_EQ(log[row],
+                  QStringLiteral("     ") + Hex(Bytes(frame.begin() + 33 * row, frame.begin() + 33 * row + 33)));
     EXPECT_EQ(log[6], QStringLiteral("     ") + Hex(Bytes(frame.begin() + 198, frame.end())));
     EXPECT_EQ(log[7], QStringLiteral("RX :"));
 }
@@ -102,7 +103,9 @@ TEST_F(RequestTest, PageFrameIsLoggedInRowsOf33)
 TEST_F(RequestTest, ClockFromThePc)
 {
     // Its 8-byte reply is awaited from the send on, also from the program's start state.
-    panel.answer = [](const Bytes& f) { return std::vector<PeerChunk>{{20, WithCrc({f[0], 0x10, 0x00, 0x07, 0x00, 0x06})}}; };
+    panel.answer = [](const Bytes& f) {
+        return std::vector<PeerChunk>{{20, WithCrc({f[0], 0x10, 0x00, 0x07, 0x00, 0x06})}};
+    };
     // The PC's date as read before and after the send: the send may fall on either side of midnight.
     const QDate before = QDate::currentDate();
     SendClockFromPc();

@@ -59,7 +59,7 @@ TEST_F(TimerTest, HandlerMayStopOrReplaceItself)
 
     int replaced = 0;
     timer.OnTimer = [&, big = std::string(100, 'x')] { // a handler with state of its own
-        timer.OnTimer = [&] { ++replaced; };       // replaces itself while it runs
+        timer.OnTimer = [&] { ++replaced; };           // replaces itself while it runs
         ticks.push_back(static_cast<std::int64_t>(big.size()));
     };
     timer.SetEnabled(true);

@@ -3,8 +3,8 @@
 // archive ring filled, new events on their way, and a test's spoiling of the panel's replies.
 #include "ArchiveRecord.h"
 #include "EngineFixture.h"
-#include "PanelSimPeer.h"
 #include "FileDialogSeam.h"
+#include "PanelSimPeer.h"
 
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -50,7 +50,10 @@ protected:
     }
     void Click(QPushButton* button) { button->click(); }
     // Runs until the job has ended (or ten minutes have passed).
-    bool RunJob() { return clock.AdvanceUntil([] { return Data::SeqState == 0; }, 600'000, 5); }
+    bool RunJob()
+    {
+        return clock.AdvanceUntil([] { return Data::SeqState == 0; }, 600'000, 5);
+    }
 
     // The simulator's record at reg, as the program reads it.
     ArchiveRecord RingRecord(int reg) const

@@ -30,10 +30,10 @@ TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
 {
     struct Case {
         const char* what;
-        int stored;    // records the panel has stored
-        int oldest;    // register of the oldest record shown
+        int stored; // records the panel has stored
+        int oldest; // register of the oldest record shown
         int rows;
-        int firstNo;   // the number of the oldest record shown
+        int firstNo;    // the number of the oldest record shown
         int count = -1; // the record count the panel answers; -1: its own
     };
     const Case cases[] = {
@@ -99,7 +99,8 @@ TEST_F(ArchiveTest, DownloadWritesTheWholeArchiveOldestFirst)
         {"empty ring: head equal to tail", 0, {1}},
         {"all 1500 in 75 blocks", 1500, std::vector<int>(75, 20)},
         // Tail 9681: the first block stops at the ring's end, the next starts at 8192.
-        {"wrapped with the tail 11 records before the end", 1500 + 1489, [] {
+        {"wrapped with the tail 11 records before the end", 1500 + 1489,
+         [] {
              std::vector<int> b{11};
              b.insert(b.end(), 74, 20);
              b.push_back(9);
@@ -130,7 +131,8 @@ TEST_F(ArchiveTest, DownloadWritesTheWholeArchiveOldestFirst)
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("АРХИВ ПРИБОРА <КРИНТ-ЗУЛ>; ДАТА СНЯТИЯ ДАННЫХ -> ")));
         reg = simPanel->Archive().Tail();
         for (int i = 0; i < records; ++i, reg = Next(reg))
-            ASSERT_EQ(lines[4 + i], ArchiveFileLine(static_cast<std::uint16_t>(i + 1), RingRecord(reg))) << "line " << i;
+            ASSERT_EQ(lines[4 + i], ArchiveFileLine(static_cast<std::uint16_t>(i + 1), RingRecord(reg)))
+                << "line " << i;
         EXPECT_EQ(Log(), (QStringList{reading, ok}));
         EXPECT_EQ(form->File_ButtA->text(), QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
         EXPECT_TRUE(form->File_ButtB->isEnabled());
@@ -154,7 +156,10 @@ TEST_F(ArchiveTest, ABlockThatIsNotTakenIsAnErrorAndAskedForAgain)
         {"byte count 0", [](std::vector<PeerChunk>& r) { Rewrite(r, {}); }},
         {"19 records for 20", [](std::vector<PeerChunk>& r) { Rewrite(r, Bytes(12 * 19, 0x11)); }},
         {"239 bytes", [](std::vector<PeerChunk>& r) { Rewrite(r, Bytes(239, 0x11)); }},
-        {"an exception", [](std::vector<PeerChunk>& r) { r = {{r.front().delayMs, WithCrc({0xF7, 0x83, 0x04})}}; }},
+        {"an exception",
+         [](std::vector<PeerChunk>& r) {
+             r = {{r.front().delayMs, WithCrc({0xF7, 0x83, 0x04})}};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -198,16 +203,25 @@ TEST_F(ArchiveTest, AnArchiveThePanelCannotHoldEndsTheJobWithALine)
     struct Case {
         const char* what;
         QPushButton* TForm1::*button;
-        int reply;    // the reply spoiled
+        int reply; // the reply spoiled
         Bytes data;
         QString line;
     };
     const Case cases[] = {
-        {"last 15: head past the ring", &TForm1::File_ButtB, 2, {0x25, 0xDC, 0x20, 0x00},
+        {"last 15: head past the ring",
+         &TForm1::File_ButtB,
+         2,
+         {0x25, 0xDC, 0x20, 0x00},
          QStringLiteral("   : ОШИБКА -> указатели архива вне ячеек 8192..9691: 9692, 8192.")},
-        {"last 15: tail before the ring", &TForm1::File_ButtB, 2, {0x20, 0x00, 0x00, 0x00},
+        {"last 15: tail before the ring",
+         &TForm1::File_ButtB,
+         2,
+         {0x20, 0x00, 0x00, 0x00},
          QStringLiteral("   : ОШИБКА -> указатели архива вне ячеек 8192..9691: 8192, 0.")},
-        {"download: head 65535", &TForm1::File_ButtA, 1, {0xFF, 0xFF, 0x20, 0x00},
+        {"download: head 65535",
+         &TForm1::File_ButtA,
+         1,
+         {0xFF, 0xFF, 0x20, 0x00},
          QStringLiteral("   : ОШИБКА -> указатели архива вне ячеек 8192..9691: 65535, 8192.")},
     };
     for (const Case& c : cases) {

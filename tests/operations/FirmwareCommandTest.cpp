@@ -2,11 +2,11 @@
 // against the simulated panel's boot loader, and the package writer, with the files and answers
 // an engineer may give them.
 #include "EngineFixture.h"
+#include "FileDialogSeam.h"
 #include "FirmwarePackage.h"
 #include "Jobs.h"
 #include "PanelSimPeer.h"
 #include "TempFolder.h"
-#include "FileDialogSeam.h"
 
 #include <QAction>
 #include <QApplication>
@@ -273,7 +273,8 @@ TEST_F(FirmwareCommandTest, BothCommandsWaitForNoJobAndStopAtACancel)
         ExpectIdleWith(earlier);
         ExpectImagesUntouched();
     }
-    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries) == QStringList{QStringLiteral("fw.hex")});
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries)
+                == QStringList{QStringLiteral("fw.hex")});
 }
 
 TEST_F(FirmwareCommandTest, WriterMakesThePackageBesideTheFlashFile)
@@ -334,13 +335,19 @@ TEST_F(FirmwareCommandTest, WriterRefusalsAndCancelsLeaveTheOutputAlone)
         {"flash dialog cancelled", {}, {}},
         {"eeprom dialog cancelled", {flash}, {}},
         {"empty flash file", {Put(QStringLiteral("main0.hex"), {})}, {QStringLiteral("   : ОШИБКА: ФАЙЛ FLASH ПУСТ.")}},
-        {"flash file too large", {Put(QStringLiteral("main1.hex"), Pattern(Flash + 1, 1))},
+        {"flash file too large",
+         {Put(QStringLiteral("main1.hex"), Pattern(Flash + 1, 1))},
          {QStringLiteral("   : ОШИБКА: ФАЙЛ FLASH БОЛЬШЕ 61440 БАЙТ.")}},
-        {"empty eeprom file", {flash, Put(QStringLiteral("e0.hex"), {})}, {QStringLiteral("   : ОШИБКА: ФАЙЛ EEPROM ПУСТ.")}},
-        {"eeprom file too large", {flash, Put(QStringLiteral("e1.hex"), Pattern(EepromSize + 1, 2))},
+        {"empty eeprom file",
+         {flash, Put(QStringLiteral("e0.hex"), {})},
+         {QStringLiteral("   : ОШИБКА: ФАЙЛ EEPROM ПУСТ.")}},
+        {"eeprom file too large",
+         {flash, Put(QStringLiteral("e1.hex"), Pattern(EepromSize + 1, 2))},
          {QStringLiteral("   : ОШИБКА: ФАЙЛ EEPROM БОЛЬШЕ 2048 БАЙТ.")}},
-        {"eeprom file gone", {flash, Path(QStringLiteral("gone.hex"))},
-         {QStringLiteral("   : ERROR - ") + Path(QStringLiteral("gone.hex")) + QStringLiteral(": No such file or directory.")}},
+        {"eeprom file gone",
+         {flash, Path(QStringLiteral("gone.hex"))},
+         {QStringLiteral("   : ERROR - ") + Path(QStringLiteral("gone.hex"))
+          + QStringLiteral(": No such file or directory.")}},
         {"output not to be replaced", {flash, eeprom}, {}},
     };
     answerYes = false;

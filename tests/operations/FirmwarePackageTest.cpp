@@ -1,7 +1,7 @@
 // The firmware package file: read into the download's images and written from a flash and an
 // EEPROM file, by file size around every bound; and the files around it.
-#include "Crc.h"
 #include "FirmwarePackage.h"
+#include "Crc.h"
 #include "PrintQString.h"
 #include "TempFolder.h"
 
@@ -141,9 +141,12 @@ TEST_F(FirmwareFiles, PartFilesBySize)
         Part part;
     };
     const Case cases[] = {
-        {0, Flash, Part::Empty},          {1, Flash, Part::Taken},
-        {Flash, Flash, Part::Taken},      {Flash + 1, Flash, Part::TooLarge},
-        {0, Data::EepromSize, Part::Empty}, {Data::EepromSize, Data::EepromSize, Part::Taken},
+        {0, Flash, Part::Empty},
+        {1, Flash, Part::Taken},
+        {Flash, Flash, Part::Taken},
+        {Flash + 1, Flash, Part::TooLarge},
+        {0, Data::EepromSize, Part::Empty},
+        {Data::EepromSize, Data::EepromSize, Part::Taken},
         {Data::EepromSize + 1, Data::EepromSize, Part::TooLarge},
     };
     for (const Case& c : cases) {
@@ -158,11 +161,8 @@ TEST_F(FirmwareFiles, PartFilesBySize)
 TEST_F(FirmwareFiles, PackageNamedAfterTheFlashFile)
 {
     const std::pair<const char*, const char*> names[] = {
-        {"main.hex", "main_CRYPT.hex"},
-        {"main", "main_CRYPT.hex"},
-        {"fw.v2.hex", "fw.v2_CRYPT.hex"},
-        {"flash.bin", "flash_CRYPT.hex"},
-        {"a.b/main", "a.b/main_CRYPT.hex"},
+        {"main.hex", "main_CRYPT.hex"},   {"main", "main_CRYPT.hex"},         {"fw.v2.hex", "fw.v2_CRYPT.hex"},
+        {"flash.bin", "flash_CRYPT.hex"}, {"a.b/main", "a.b/main_CRYPT.hex"},
     };
     for (const auto& [flash, package] : names)
         EXPECT_EQ(PackageNameFor(Path(QString::fromUtf8(flash))), Path(QString::fromUtf8(package))) << flash;
@@ -205,7 +205,8 @@ TEST_F(FirmwareFiles, FailedWriteLeavesTheFileThatWasThere)
     EXPECT_EQ(Contents(path), Package(PackageMin + 1));
 
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.hex")));
-    EXPECT_EQ(WriteFileWhole(Path(QStringLiteral("taken.hex")), "x"), Path(QStringLiteral("taken.hex")) + QStringLiteral(": not a regular file"));
+    EXPECT_EQ(WriteFileWhole(Path(QStringLiteral("taken.hex")), "x"),
+              Path(QStringLiteral("taken.hex")) + QStringLiteral(": not a regular file"));
     EXPECT_TRUE(QFileInfo(Path(QStringLiteral("taken.hex"))).isDir());
 }
 

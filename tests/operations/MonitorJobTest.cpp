@@ -45,7 +45,10 @@ protected:
         return clock.AdvanceUntil(
             [this] { return MonReg == simPanel->Archive().Head() && SeqState == State::MonitorPoll; }, limitMs);
     }
-    bool Watching() { return clock.AdvanceUntil([this] { return SeqState == State::MonitorPoll; }, 5000); }
+    bool Watching()
+    {
+        return clock.AdvanceUntil([this] { return SeqState == State::MonitorPoll; }, 5000);
+    }
 };
 
 TEST_F(MonitorTest, HeaderThenOneLinePerNewRecordInRingOrder)
@@ -54,7 +57,8 @@ TEST_F(MonitorTest, HeaderThenOneLinePerNewRecordInRingOrder)
         const char* what;
         int stored;
     };
-    const Case cases[] = {{"an archive in the middle of the ring", 30}, {"the head at 9691: on to 8192", 1500}, {"empty", 0}};
+    const Case cases[] = {
+        {"an archive in the middle of the ring", 30}, {"the head at 9691: on to 8192", 1500}, {"empty", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StartPanel(c.stored, 2.0); // two new events a second
@@ -172,11 +176,13 @@ TEST_F(MonitorTest, TimeOutsAndCrcErrorsNeitherStopNorDoubleAnything)
     const int start = MonReg;
     bool sawTimeOut = false;
     bool sawCrc = false;
-    clock.AdvanceUntil([&] {
-        sawTimeOut = sawTimeOut || Log().contains(QStringLiteral("   : TIME OUT."));
-        sawCrc = sawCrc || Log().contains(QStringLiteral("   : CRC ERROR."));
-        return false;
-    }, 20000);
+    clock.AdvanceUntil(
+        [&] {
+            sawTimeOut = sawTimeOut || Log().contains(QStringLiteral("   : TIME OUT."));
+            sawCrc = sawCrc || Log().contains(QStringLiteral("   : CRC ERROR."));
+            return false;
+        },
+        20000);
     fault = nullptr;
     ASSERT_TRUE(CaughtUp(10000));
     EXPECT_TRUE(sawTimeOut);
@@ -195,7 +201,8 @@ TEST_F(MonitorTest, StopWhileAReplyIsAwaitedHandlesItThenSendsNothing)
     StartPanel(10, 5.0);
     Click(form->TeButton2);
     ASSERT_TRUE(Watching());
-    ASSERT_TRUE(clock.AdvanceUntil([this] { return SeqState == State::MonitorRecord && form->Timer_Rx.Enabled(); }, 10000));
+    ASSERT_TRUE(
+        clock.AdvanceUntil([this] { return SeqState == State::MonitorRecord && form->Timer_Rx.Enabled(); }, 10000));
     const int shown = static_cast<int>(Events().size());
     Click(form->TeButton2);
     EXPECT_EQ(form->TeButton2->text(), QStringLiteral("СТОП")) << "parked until the reply";

@@ -43,11 +43,9 @@ TEST_F(OutputPageTest, OutputLogicShownAsItIsHeldAndNothingWrittenBack)
         std::vector<int> checked;                               // FR_1 .. FR_5 are 0 .. 4, AL_1 .. AL_5 5 .. 9
     };
     const Case cases[] = {
-        {0, 0, 0, 0, {0, 4, 5, 9}},
-        {2, 1, 1, 1, {1, 2, 6, 8}},
+        {0, 0, 0, 0, {0, 4, 5, 9}}, {2, 1, 1, 1, {1, 2, 6, 8}},
         {3, 1, 7, 0, {1, 5}}, // a mode no radio stands for: none of its group checked
-        {1, 2, 2, 9, {3, 7}},
-        {0x0101, 0x0100, 0x0102, 0x0101, {0, 3, 6, 7}}, // the high byte is not looked at
+        {1, 2, 2, 9, {3, 7}},       {0x0101, 0x0100, 0x0102, 0x0101, {0, 3, 6, 7}}, // the high byte is not looked at
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.fireMode << " " << c.fireTime << " " << c.alarmMode << " " << c.alarmTime);
@@ -73,10 +71,21 @@ TEST_F(OutputPageTest, EachChoiceWritesItsRegister)
     auto relay = [this](int n, int item) { return [this, n, item] { Choose(form->RelayLists[n], item); }; };
     auto radio = [this](int i) { return [this, i] { Click(form->LogicRadios[i]); }; };
     const Case cases[] = {
-        {relay(2, 9), {28, 255}}, {relay(2, 4), {28, 4}}, {relay(0, 0), {26, 0}}, {relay(5, 8), {31, 8}},
+        {relay(2, 9), {28, 255}},
+        {relay(2, 4), {28, 4}},
+        {relay(0, 0), {26, 0}},
+        {relay(5, 8), {31, 8}},
         // Each click changes its group: the page shows every register 0.
-        {radio(1), {14, 1}}, {radio(0), {14, 0}}, {radio(2), {13, 2}}, {radio(3), {13, 1}}, {radio(4), {13, 0}},
-        {radio(6), {16, 1}}, {radio(5), {16, 0}}, {radio(7), {15, 2}}, {radio(8), {15, 1}}, {radio(9), {15, 0}},
+        {radio(1), {14, 1}},
+        {radio(0), {14, 0}},
+        {radio(2), {13, 2}},
+        {radio(3), {13, 1}},
+        {radio(4), {13, 0}},
+        {radio(6), {16, 1}},
+        {radio(5), {16, 0}},
+        {radio(7), {15, 2}},
+        {radio(8), {15, 1}},
+        {radio(9), {15, 0}},
         {[this] { form->Sound_Butt->click(); }, {24, 0xFFFF}},
         {[this] { form->Light_Butt->click(); }, {25, 3}},
     };
@@ -100,7 +109,7 @@ TEST_F(OutputPageTest, AChoiceWhileThePageIsReadIsNotWrittenAndGoesBack)
     Click(form->LogicRadios[0]); // FR_1 stands for the duration held already
     Click(form->LogicRadios[6]);
     Choose(form->RelayLists[1], 3);
-    EXPECT_EQ(Sent(), 2u); // the two reads
+    EXPECT_EQ(Sent(), 2u);                             // the two reads
     EXPECT_EQ(Checked(), (std::vector<int>{0, 5, 9})); // as read: no ПОЖАР mode
     EXPECT_EQ(form->RelayLists[1]->currentText(), QStringLiteral("ПОЖАР"));
     Settle();
@@ -129,13 +138,13 @@ TEST_F(OutputPageTest, WhichJobsLetTheCommandsOut)
         bool radios;       // no job-state guard but the line's owners
     };
     const Case cases[] = {
-        {State::Idle, true, true},        {State::MonitorHeader, true, true}, {State::ConfigWrite, false, true},
+        {State::Idle, true, true},         {State::MonitorHeader, true, true}, {State::ConfigWrite, false, true},
         {State::Last15Count, false, true}, {State::Firmware, false, false},    {State::Search, false, false},
     };
     int radio = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
-        SeqState = c.state; // no reply of the job awaited: a command goes out at once
+        SeqState = c.state;                   // no reply of the job awaited: a command goes out at once
         radio = c.radios ? 7 - radio : radio; // the other of FR_4 and FR_5: a click that changes the group
         auto sent = [this](const std::function<void()>& command) {
             line->written.clear();

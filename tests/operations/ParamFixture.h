@@ -42,7 +42,8 @@ protected:
             return {};
         const int first = f[2] << 8 | f[3];
         const int second = f[4] << 8 | f[5];
-        if (f[1] == 0x03 && first >= ArchiveFirst && first < ArchiveFirst + ArchiveRecords) { // archive records, 12 bytes each, all blank
+        if (f[1] == 0x03 && first >= ArchiveFirst
+            && first < ArchiveFirst + ArchiveRecords) { // archive records, 12 bytes each, all blank
             Bytes r{f[0], 0x03, static_cast<std::uint8_t>(12 * second)};
             r.resize(r.size() + 12 * static_cast<std::size_t>(second));
             return {{10, WithCrc(r)}};

@@ -16,7 +16,9 @@ protected:
     QString Shows(Probe probe) const
     {
         const TForm1& f = *form;
-        auto bar = [](const ScrollBar* b, const QString& caption) { return QString::number(b->value()) + " " + caption; };
+        auto bar = [](const ScrollBar* b, const QString& caption) {
+            return QString::number(b->value()) + " " + caption;
+        };
         switch (probe) {
         case Probe::Hour: return f.TeSComboBox5->currentText();
         case Probe::Minute: return f.TeSComboBox6->currentText();
@@ -48,27 +50,47 @@ TEST_F(ParamPageTest, EveryRegisterShownAsThePanelHoldsIt)
         const char* shows;
     };
     const Case cases[] = {
-        {7, 23, Probe::Hour, "23"}, {7, 24, Probe::Hour, "00"}, {7, 0x0117, Probe::Hour, "23"},
-        {8, 59, Probe::Minute, "59"}, {8, 60, Probe::Minute, "00"},
-        {9, 7, Probe::Second, "07"}, {9, 255, Probe::Second, "00"},
-        {10, 15, Probe::Day, "15"}, {10, 0, Probe::Day, "1"}, {10, 32, Probe::Day, "31"},
-        {11, 1, Probe::Month, "01"}, {11, 0, Probe::Month, "01"}, {11, 13, Probe::Month, "12"},
-        {12, 25, Probe::Year, "2025"}, {12, 13, Probe::Year, "2014"}, {12, 31, Probe::Year, "2030"},
+        {7, 23, Probe::Hour, "23"},
+        {7, 24, Probe::Hour, "00"},
+        {7, 0x0117, Probe::Hour, "23"},
+        {8, 59, Probe::Minute, "59"},
+        {8, 60, Probe::Minute, "00"},
+        {9, 7, Probe::Second, "07"},
+        {9, 255, Probe::Second, "00"},
+        {10, 15, Probe::Day, "15"},
+        {10, 0, Probe::Day, "1"},
+        {10, 32, Probe::Day, "31"},
+        {11, 1, Probe::Month, "01"},
+        {11, 0, Probe::Month, "01"},
+        {11, 13, Probe::Month, "12"},
+        {12, 25, Probe::Year, "2025"},
+        {12, 13, Probe::Year, "2014"},
+        {12, 31, Probe::Year, "2030"},
         {17, 0xA950, Probe::Contrast, "80   КОНТРАСТ ЖКИ =  80  "},
         {17, 0, Probe::Contrast, "1   КОНТРАСТ ЖКИ =   1  "},
         {17, 0xA9FF, Probe::Contrast, "255   КОНТРАСТ ЖКИ = 255  "},
-        {18, 0x707F, Probe::Trim, "0 CLOCK TRIM +0"}, {18, 0x7081, Probe::Trim, "2 CLOCK TRIM +2"},
-        {18, 0x707B, Probe::Trim, "-4 CLOCK TRIM -4"}, {18, 0x7000, Probe::Trim, "-4 CLOCK TRIM -4"},
-        {18, 0x8000, Probe::Trim, "4 CLOCK TRIM +4"}, {18, 0, Probe::Trim, "-4 CLOCK TRIM -4"},
+        {18, 0x707F, Probe::Trim, "0 CLOCK TRIM +0"},
+        {18, 0x7081, Probe::Trim, "2 CLOCK TRIM +2"},
+        {18, 0x707B, Probe::Trim, "-4 CLOCK TRIM -4"},
+        {18, 0x7000, Probe::Trim, "-4 CLOCK TRIM -4"},
+        {18, 0x8000, Probe::Trim, "4 CLOCK TRIM +4"},
+        {18, 0, Probe::Trim, "-4 CLOCK TRIM -4"},
         {19, 255, Probe::Sound, "0   БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  "},
         {19, 6, Probe::Sound, "0   БЛОКИРОВКА ЗВУК. ОПОВ. = ВКЛ.  "},
         {19, 5, Probe::Sound, "1   БЛОКИРОВКА ЗВУК. ОПОВ. = ОТКЛ. "},
         {19, 0, Probe::Sound, "1   БЛОКИРОВКА ЗВУК. ОПОВ. = ОТКЛ. "},
-        {20, 1, Probe::Speed, "1200"}, {20, 8, Probe::Speed, "57600"}, {20, 0, Probe::Speed, "9600"},
+        {20, 1, Probe::Speed, "1200"},
+        {20, 8, Probe::Speed, "57600"},
+        {20, 0, Probe::Speed, "9600"},
         {20, 9, Probe::Speed, "9600"},
-        {23, 4800, Probe::Extra, "300 3000"}, {23, 4801, Probe::Extra, "0 ??"}, {23, 0xFFFF, Probe::Extra, "0 ??"},
-        {23, 4, Probe::Extra, "0    2"}, {23, 8, Probe::Extra, "0    5"}, {23, 12, Probe::Extra, "1    8"},
-        {23, 24, Probe::Extra, "2   15"}, {23, 16, Probe::Extra, "1   10"},
+        {23, 4800, Probe::Extra, "300 3000"},
+        {23, 4801, Probe::Extra, "0 ??"},
+        {23, 0xFFFF, Probe::Extra, "0 ??"},
+        {23, 4, Probe::Extra, "0    2"},
+        {23, 8, Probe::Extra, "0    5"},
+        {23, 12, Probe::Extra, "1    8"},
+        {23, 24, Probe::Extra, "2   15"},
+        {23, 16, Probe::Extra, "1   10"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "register " << c.reg << " = " << c.value);

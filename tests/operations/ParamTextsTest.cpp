@@ -8,8 +8,8 @@ TEST(ParamTexts, RoundingTakesHalvesToTheEvenNeighbour)
     struct Case {
         int num, den, rounded;
     };
-    const Case cases[] = {{5, 2, 2}, {7, 2, 4}, {1, 2, 0}, {3, 2, 2}, {12, 16, 1}, {8, 16, 0}, {24, 16, 2},
-                          {4800, 16, 300}, {60, 8, 8}, {-5, 2, -2}, {-7, 2, -4}, {-3, 4, -1}};
+    const Case cases[] = {{5, 2, 2},   {7, 2, 4},       {1, 2, 0},  {3, 2, 2},   {12, 16, 1}, {8, 16, 0},
+                          {24, 16, 2}, {4800, 16, 300}, {60, 8, 8}, {-5, 2, -2}, {-7, 2, -4}, {-3, 4, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(RoundHalfEven(c.num, c.den), c.rounded) << c.num << "/" << c.den;
 }
@@ -19,7 +19,7 @@ TEST(ParamTexts, ValuesAsThePagesShowThem)
     const std::pair<QString, QString> cases[] = {
         {ExtraTimeoutOfRegister(4800), QStringLiteral("3000")},
         {ExtraTimeoutOfRegister(4801), QStringLiteral("??")},
-        {ExtraTimeoutOfRegister(4), QStringLiteral("   2")}, // 2.5 ms
+        {ExtraTimeoutOfRegister(4), QStringLiteral("   2")},  // 2.5 ms
         {ExtraTimeoutOfRegister(12), QStringLiteral("   8")}, // 7.5 ms
         {ExtraTimeoutText(10), QStringLiteral("  10")},
         {ContrastCaption(1), QStringLiteral("  КОНТРАСТ ЖКИ =   1  ")},

@@ -150,7 +150,9 @@ TEST_F(ParkedCommandsTest, TheLatestChoiceWinsAndThePagesShowWhatThePanelHolds)
         {"read, then a bar twice",
          {ShowParams(), Bar(&TForm1::TeScrollBar1, 50), Bar(&TForm1::TeScrollBar1, 60)},
          {W(17, contrast + 60), R(0, 24)}},
-        {"two bars", {Bar(&TForm1::TeScrollBar1, 50), Bar(&TForm1::TeScrollBar3, 2)}, {W(17, contrast + 50), W(18, 0x7081)}},
+        {"two bars",
+         {Bar(&TForm1::TeScrollBar1, 50), Bar(&TForm1::TeScrollBar3, 2)},
+         {W(17, contrast + 50), W(18, 0x7081)}},
         {"a bar, another, the first again",
          {Bar(&TForm1::TeScrollBar1, 50), Bar(&TForm1::TeScrollBar3, 2), Bar(&TForm1::TeScrollBar1, 60)},
          {W(18, 0x7081), W(17, contrast + 60)}},
@@ -158,7 +160,8 @@ TEST_F(ParkedCommandsTest, TheLatestChoiceWinsAndThePagesShowWhatThePanelHolds)
         {"a relay, then the relay read", {Relay(0, 4), QueryRelays()}, {W(26, 4), R(0, 32)}},
         {"one relay twice", {Relay(0, 4), Relay(0, 5)}, {W(26, 5)}},
         {"two relays", {Relay(0, 4), Relay(1, 3)}, {W(26, 4), W(27, 3)}},
-        {"a bar moved to its end while its write waits", {Bar(&TForm1::TeScrollBar1, 50), BarEnd(&TForm1::TeScrollBar1)},
+        {"a bar moved to its end while its write waits",
+         {Bar(&TForm1::TeScrollBar1, 50), BarEnd(&TForm1::TeScrollBar1)},
          {W(17, contrast + 50)}},
         {"a bar again while another bar's write is out",
          {Bar(&TForm1::TeScrollBar3, 2), Bar(&TForm1::TeScrollBar1, 50)},
@@ -181,7 +184,9 @@ TEST_F(ParkedCommandsTest, TheLatestChoiceWinsAndThePagesShowWhatThePanelHolds)
         {"clock set, then a clock field",
          {Button(&TForm1::TimeSet_Butt), List(&TForm1::TeSComboBox6, 10)},
          {SetClockFrame, W(8, 10)}},
-        {"a clock field, then the clock set", {List(&TForm1::TeSComboBox6, 10), Button(&TForm1::TimeSet_Butt)}, {SetClockFrame}},
+        {"a clock field, then the clock set",
+         {List(&TForm1::TeSComboBox6, 10), Button(&TForm1::TimeSet_Butt)},
+         {SetClockFrame}},
         {"sound off twice", {Button(&TForm1::Sound_Butt), Button(&TForm1::Sound_Butt)}, {W(24, 0xFFFF)}},
         {"sound off, light off", {Button(&TForm1::Sound_Butt), Button(&TForm1::Light_Butt)}, {W(24, 0xFFFF), W(25, 3)}},
     };
@@ -190,8 +195,8 @@ TEST_F(ParkedCommandsTest, TheLatestChoiceWinsAndThePagesShowWhatThePanelHolds)
         SCOPED_TRACE(c.what);
         ReadBothPages();
         form->TeButton2->click(); // the monitor
-        ASSERT_TRUE(clock.AdvanceUntil(
-            [this] { return SeqState == State::MonitorPoll && form->Timer_Rx.Enabled(); }, 5000));
+        ASSERT_TRUE(
+            clock.AdvanceUntil([this] { return SeqState == State::MonitorPoll && form->Timer_Rx.Enabled(); }, 5000));
         const std::size_t from = Sent();
         for (const Act& act : c.acts)
             act();

@@ -34,15 +34,16 @@ TEST_P(RingWrap, PointersAndCountFollowTheRecords)
         const std::optional<sim::Bytes> newest = Ask(panel, Read(c.head, 1));
         ASSERT_TRUE(newest);
         const sim::ArchiveRecord expected = sim::EventSource::MakeRecord(
-            static_cast<std::uint64_t>(c.prefilled - 1), sim::PanelClock::FieldsOf(sim::SimOptions::DefaultClockStart() - std::chrono::minutes(1)));
+            static_cast<std::uint64_t>(c.prefilled - 1),
+            sim::PanelClock::FieldsOf(sim::SimOptions::DefaultClockStart() - std::chrono::minutes(1)));
         EXPECT_EQ(sim::Bytes(newest->begin() + 3, newest->end() - 2), sim::Bytes(expected.begin(), expected.end()));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Archive, RingWrap,
-                         testing::Values(RingCase{0, 0, 8192, 8192}, RingCase{1, 1, 8192, 8192}, RingCase{15, 15, 8206, 8192},
-                                         RingCase{1500, 1500, 9691, 8192}, RingCase{1501, 1500, 8192, 8193},
-                                         RingCase{3002, 1500, 8193, 8194}));
+                         testing::Values(RingCase{0, 0, 8192, 8192}, RingCase{1, 1, 8192, 8192},
+                                         RingCase{15, 15, 8206, 8192}, RingCase{1500, 1500, 9691, 8192},
+                                         RingCase{1501, 1500, 8192, 8193}, RingCase{3002, 1500, 8193, 8194}));
 
 TEST(Archive, EmptyRecordsAreErased)
 {

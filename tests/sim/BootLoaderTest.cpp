@@ -19,8 +19,14 @@ sim::Bytes BlockFrame(std::size_t size, int block, std::uint8_t fill)
     return Sealed(frame);
 }
 
-sim::Bytes Flash(int block) { return BlockFrame(512, block, static_cast<std::uint8_t>(block)); }
-sim::Bytes Eeprom(int block) { return BlockFrame(16, block, static_cast<std::uint8_t>(0x80 + block)); }
+sim::Bytes Flash(int block)
+{
+    return BlockFrame(512, block, static_cast<std::uint8_t>(block));
+}
+sim::Bytes Eeprom(int block)
+{
+    return BlockFrame(16, block, static_cast<std::uint8_t>(0x80 + block));
+}
 const sim::Bytes kEnd = {0, 0, 0, 0, 0, 0, 0x00, 0x1B};
 
 sim::PanelSim BootPanel()
@@ -44,7 +50,8 @@ TEST(BootLoader, WholeDownloadIsAcknowledgedFrameByFrameAndKept)
 
     for (int block : {0, 77, 119}) {
         const sim::Bytes frame = Flash(block);
-        EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 512, panel.Boot().Flash().begin() + 512 * block)) << block;
+        EXPECT_TRUE(std::equal(frame.begin(), frame.begin() + 512, panel.Boot().Flash().begin() + 512 * block))
+            << block;
     }
     const sim::Bytes last = Eeprom(127);
     EXPECT_TRUE(std::equal(last.begin(), last.begin() + 16, panel.Boot().Eeprom().begin() + 16 * 127));
@@ -62,8 +69,8 @@ TEST(BootLoader, BadFramesGetNoAnswer)
 {
     sim::PanelSim panel = BootPanel();
     sim::Bytes endWithData = {0, 0, 0, 1, 0, 0};
-    for (const sim::Bytes& frame : {WithBadCrc(Flash(0)), Flash(120), Eeprom(128), WithBadCrc(Eeprom(0)), Sealed(endWithData),
-                                    WithBadCrc(kEnd), sim::Bytes(10, 0), sim::Bytes{}})
+    for (const sim::Bytes& frame : {WithBadCrc(Flash(0)), Flash(120), Eeprom(128), WithBadCrc(Eeprom(0)),
+                                    Sealed(endWithData), WithBadCrc(kEnd), sim::Bytes(10, 0), sim::Bytes{}})
         EXPECT_FALSE(Ask(panel, frame)) << sim::Hex(
             sim::Bytes(frame.begin(), frame.begin() + std::min<std::ptrdiff_t>(std::ssize(frame), 20)));
     EXPECT_TRUE(panel.InBootMode());
@@ -73,7 +80,8 @@ TEST(BootLoader, FrameEndsFollowTheDownloadsOrder)
 {
     sim::PanelSim panel = BootPanel();
     const sim::Bytes eeprom = Eeprom(0);
-    EXPECT_EQ(panel.CompleteFrame(eeprom), 0u) << "before the last flash block, 19 bytes are the start of a flash frame";
+    EXPECT_EQ(panel.CompleteFrame(eeprom), 0u)
+        << "before the last flash block, 19 bytes are the start of a flash frame";
     EXPECT_EQ(panel.CompleteFrame(kEnd), 0u);
     EXPECT_EQ(panel.CompleteFrame(Flash(0)), 515u);
 

@@ -38,7 +38,8 @@ TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
     const std::vector<Outcome> first = Replies(Everything(7));
     EXPECT_EQ(Replies(Everything(7)), first);
     EXPECT_NE(Replies(Everything(8)), first);
-    const auto faulted = std::count_if(first.begin(), first.end(), [&](const Outcome& o) { return o != first[0] || !o.answered; });
+    const auto faulted =
+        std::count_if(first.begin(), first.end(), [&](const Outcome& o) { return o != first[0] || !o.answered; });
     EXPECT_GT(faulted, 0);
 }
 
@@ -124,7 +125,8 @@ TEST_P(EachFault, ChangesTheReplyAsNamed)
     GetParam().check(chunks.empty() ? std::nullopt : std::optional(chunks[0]), *Ask(plain, Read(0, 24)));
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases), [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The boot loader's acknowledgement is no MODBUS reply: no exception stands in for it, and it
 // carries no address to change.
@@ -182,7 +184,7 @@ TEST_P(Pacing, ReplyArrivesWhenItsLastByteWould)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, Pacing,
-                         testing::Values(PaceCase{96, 57600, 34202}, PaceCase{24, 9600, 55209}, PaceCase{1, 115200, 608},
-                                         PaceCase{96, 0, 0}));
+                         testing::Values(PaceCase{96, 57600, 34202}, PaceCase{24, 9600, 55209},
+                                         PaceCase{1, 115200, 608}, PaceCase{96, 0, 0}));
 
 } // namespace

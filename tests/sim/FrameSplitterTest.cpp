@@ -14,7 +14,8 @@ class Splitting : public testing::Test {
 protected:
     sim::FrameSplitter MakeSplitter()
     {
-        return sim::FrameSplitter([this](std::span<const std::uint8_t> p) { return panel_.CompleteFrame(p); }, kSilenceUs);
+        return sim::FrameSplitter([this](std::span<const std::uint8_t> p) { return panel_.CompleteFrame(p); },
+                                  kSilenceUs);
     }
 
     // Feeds the stream in pieces of the given sizes (cycling), 1 us apart; returns the frames.
@@ -57,7 +58,8 @@ TEST_F(Splitting, PauseEndsWhatNoShapeEnds)
     EXPECT_FALSE(splitter.Flush(1000 + kSilenceUs - 1));
     EXPECT_EQ(splitter.Flush(1000 + kSilenceUs), garbage);
     EXPECT_FALSE(splitter.Deadline());
-    EXPECT_EQ(splitter.Feed(Read(0, 1), 50'000), std::vector<sim::Bytes>{Read(0, 1)}) << "the next request stands alone";
+    EXPECT_EQ(splitter.Feed(Read(0, 1), 50'000), std::vector<sim::Bytes>{Read(0, 1)})
+        << "the next request stands alone";
 }
 
 TEST_F(Splitting, PauseInsideARequestCutsIt)
@@ -103,13 +105,15 @@ TEST_F(Splitting, BootFramesInPieces)
     sim::SimOptions boot;
     boot.boot = true;
     sim::PanelSim loader(std::move(boot));
-    sim::FrameSplitter splitter([&loader](std::span<const std::uint8_t> p) { return loader.CompleteFrame(p); }, kSilenceUs);
+    sim::FrameSplitter splitter([&loader](std::span<const std::uint8_t> p) { return loader.CompleteFrame(p); },
+                                kSilenceUs);
     sim::Bytes flash(512, 0x5A);
     flash.push_back(0);
     flash = Sealed(flash);
     std::vector<sim::Bytes> frames;
     for (std::size_t at = 0; at < flash.size(); at += 100)
-        for (sim::Bytes& f : splitter.Feed(std::span(flash).subspan(at, std::min<std::size_t>(100, flash.size() - at)), 1))
+        for (sim::Bytes& f :
+             splitter.Feed(std::span(flash).subspan(at, std::min<std::size_t>(100, flash.size() - at)), 1))
             frames.push_back(std::move(f));
     EXPECT_EQ(frames, std::vector<sim::Bytes>{flash});
 }

@@ -19,16 +19,20 @@ public:
     sim::Bytes Next()
     {
         switch (Below(3)) {
-        case 0:
-            return Noise(Below(600));
+        case 0: return Noise(Below(600));
         case 1: {
             sim::Bytes frame = Noise(2 + Below(250));
             frame[0] = 247;
             return Sealed(frame);
         }
         default: {
-            const sim::Bytes seeds[] = {Read(0, 24), Read(0x0F30, 96), Read(9000, 20), Read(9692, 2), WriteOne(17, 0xA940),
-                                        WriteMany(7, 6, Words({1, 2, 3, 4, 5, 6})), WriteMany(0x0F00, 1, Page(0))};
+            const sim::Bytes seeds[] = {Read(0, 24),
+                                        Read(0x0F30, 96),
+                                        Read(9000, 20),
+                                        Read(9692, 2),
+                                        WriteOne(17, 0xA940),
+                                        WriteMany(7, 6, Words({1, 2, 3, 4, 5, 6})),
+                                        WriteMany(0x0F00, 1, Page(0))};
             sim::Bytes frame = seeds[Below(std::size(seeds))];
             frame.resize(frame.size() - 2);
             frame[1 + Below(frame.size() - 1)] = static_cast<std::uint8_t>(Below(256));
@@ -80,8 +84,14 @@ void ExpectPanelLikeAnswers(bool boot)
     EXPECT_EQ(panel.ConfigMemory().size(), sim::ModbusSlave::kConfigSize);
 }
 
-TEST(Garbage, PanelProgramAnswersOrStaysSilent) { ExpectPanelLikeAnswers(false); }
+TEST(Garbage, PanelProgramAnswersOrStaysSilent)
+{
+    ExpectPanelLikeAnswers(false);
+}
 
-TEST(Garbage, BootLoaderAnswersOrStaysSilent) { ExpectPanelLikeAnswers(true); }
+TEST(Garbage, BootLoaderAnswersOrStaysSilent)
+{
+    ExpectPanelLikeAnswers(true);
+}
 
 } // namespace

@@ -105,14 +105,9 @@ TEST_P(RequestTable, AnswersAsThePanelWould)
     ASSERT_EQ(reply->size(), static_cast<std::size_t>(c.replyLength));
     EXPECT_EQ((*reply)[1], c.request[1]);
     switch (c.request[1]) {
-    case 0x03:
-        EXPECT_EQ((*reply)[2], reply->size() - 5) << "byte count";
-        break;
-    case 0x06:
-        EXPECT_EQ(*reply, c.request) << "echo";
-        break;
-    default:
-        EXPECT_EQ(*reply, Sealed(sim::Bytes(c.request.begin(), c.request.begin() + 6))) << "function 16 reply";
+    case 0x03: EXPECT_EQ((*reply)[2], reply->size() - 5) << "byte count"; break;
+    case 0x06: EXPECT_EQ(*reply, c.request) << "echo"; break;
+    default: EXPECT_EQ(*reply, Sealed(sim::Bytes(c.request.begin(), c.request.begin() + 6))) << "function 16 reply";
     }
 }
 

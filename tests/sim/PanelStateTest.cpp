@@ -9,8 +9,8 @@ namespace {
 
 constexpr std::int64_t kSecond = 1'000'000;
 
-std::vector<std::uint16_t> Registers(sim::PanelSim& panel, std::uint16_t first, std::uint16_t count, std::int64_t nowUs = 0,
-                                     std::uint8_t address = 247)
+std::vector<std::uint16_t> Registers(sim::PanelSim& panel, std::uint16_t first, std::uint16_t count,
+                                     std::int64_t nowUs = 0, std::uint8_t address = 247)
 {
     const std::optional<sim::Bytes> reply = Ask(panel, Read(first, count, address), nowUs);
     EXPECT_TRUE(reply && reply->size() == 5u + 2 * count);
@@ -29,7 +29,8 @@ TEST(PanelState, ParameterBlockIdentifiesThePanelAndShowsItsState)
     EXPECT_EQ(r[0], 11);
     EXPECT_EQ(r[1], 247);
     EXPECT_EQ(r[6], 5) << "archive record count";
-    EXPECT_EQ(std::vector<std::uint16_t>(r.begin() + 7, r.begin() + 13), (std::vector<std::uint16_t>{12, 0, 0, 15, 1, 25}));
+    EXPECT_EQ(std::vector<std::uint16_t>(r.begin() + 7, r.begin() + 13),
+              (std::vector<std::uint16_t>{12, 0, 0, 15, 1, 25}));
     EXPECT_EQ(r[17] & 0xFF, 35) << "contrast";
     EXPECT_EQ(r[18], 0x707F) << "trim 0";
 }
@@ -44,15 +45,18 @@ TEST(PanelState, ClockRunsOnAndRollsOverInvalidDates)
         << "31 February 2025 is 3 March; three seconds later it is past midnight";
 
     ASSERT_TRUE(Ask(panel, WriteOne(12, 30), 103 * kSecond));
-    EXPECT_EQ(Registers(panel, 10, 3, 103 * kSecond), (std::vector<std::uint16_t>{4, 3, 30})) << "one field, the others kept";
+    EXPECT_EQ(Registers(panel, 10, 3, 103 * kSecond), (std::vector<std::uint16_t>{4, 3, 30}))
+        << "one field, the others kept";
 }
 
 TEST(PanelState, RefusedWriteChangesNothing)
 {
     sim::PanelSim panel(sim::SimOptions{});
     const std::vector<std::uint16_t> before = Registers(panel, 0, 32);
-    EXPECT_EQ(Ask(panel, WriteMany(7, 6, Words({10, 20, 30, 1, 13, 25}))), sim::ExceptionReply(247, 0x10, sim::Exception::IllegalValue));
-    EXPECT_EQ(Ask(panel, WriteMany(17, 3, Words({0xA901, 0x707F, 256}))), sim::ExceptionReply(247, 0x10, sim::Exception::IllegalValue));
+    EXPECT_EQ(Ask(panel, WriteMany(7, 6, Words({10, 20, 30, 1, 13, 25}))),
+              sim::ExceptionReply(247, 0x10, sim::Exception::IllegalValue));
+    EXPECT_EQ(Ask(panel, WriteMany(17, 3, Words({0xA901, 0x707F, 256}))),
+              sim::ExceptionReply(247, 0x10, sim::Exception::IllegalValue));
     EXPECT_EQ(Registers(panel, 0, 32), before);
 }
 
@@ -93,7 +97,8 @@ TEST(PanelState, StartsFromTheGivenAddressAndImage)
     sim::PanelSim panel(std::move(options));
     const std::optional<sim::Bytes> page = Ask(panel, Read(0x0F00 + 201, 96, 17));
     ASSERT_TRUE(page);
-    EXPECT_EQ(sim::Bytes(page->begin() + 3, page->end() - 2), sim::Bytes(image.begin() + 64 * 201, image.begin() + 64 * 201 + 192));
+    EXPECT_EQ(sim::Bytes(page->begin() + 3, page->end() - 2),
+              sim::Bytes(image.begin() + 64 * 201, image.begin() + 64 * 201 + 192));
     EXPECT_EQ(panel.ConfigMemory(), image);
 }
 
@@ -110,7 +115,8 @@ TEST(PanelState, PagesWrittenReadBackAndLandInMemory)
     options.config.assign(sim::ModbusSlave::kConfigSize, 0xEE);
     sim::PanelSim panel(std::move(options));
     for (int k : {0, 3, 201})
-        ASSERT_TRUE(Ask(panel, WriteMany(static_cast<std::uint16_t>(0x0F00 + k), 1, Page(static_cast<std::uint8_t>(k)))));
+        ASSERT_TRUE(
+            Ask(panel, WriteMany(static_cast<std::uint16_t>(0x0F00 + k), 1, Page(static_cast<std::uint8_t>(k)))));
     ASSERT_TRUE(Ask(panel, WriteOne(0xFFFF, 0)));
 
     const std::optional<sim::Bytes> read = Ask(panel, Read(0x0F03, 96));

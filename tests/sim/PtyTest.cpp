@@ -32,7 +32,10 @@ public:
     }
     bool IsOpen() const { return fd_ >= 0; }
 
-    void Write(std::span<const std::uint8_t> bytes) { ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+    void Write(std::span<const std::uint8_t> bytes)
+    {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
 
     // Writes the frame in pieces of the given sizes, one write each.
     void WriteInPieces(const sim::Bytes& frame, std::initializer_list<std::size_t> sizes)
@@ -115,9 +118,16 @@ TEST(PtyServer, ServesAProgramOnItsTerminalAndDumpsOnStop)
 
 TEST(PtyServer, BadOptionsStopItBeforeItServes)
 {
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--address", "0"}, {"--drop", "1.5"}, {"--baud"}, {"--config", "/nonexistent/image.bin"}, {"--colour"},
-             {"--drop-replies", "0"}, {"--drop-replies", "5-3"}, {"--drop-replies", "1,,2"}, {"--drop-replies", "7-"}}) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"--address", "0"},
+                                               {"--drop", "1.5"},
+                                               {"--baud"},
+                                               {"--config", "/nonexistent/image.bin"},
+                                               {"--colour"},
+                                               {"--drop-replies", "0"},
+                                               {"--drop-replies", "5-3"},
+                                               {"--drop-replies", "1,,2"},
+                                               {"--drop-replies", "7-"}}) {
         SimProcess process(args);
         ASSERT_TRUE(process.Started());
         EXPECT_EQ(process.FirstLine(), "") << args[0];

@@ -33,7 +33,8 @@ inline sim::Bytes WriteOne(std::uint16_t reg, std::uint16_t value, std::uint8_t 
 }
 
 // Function 16 with the given quantity field and data bytes (the byte count is their number).
-inline sim::Bytes WriteMany(std::uint16_t first, std::uint16_t quantity, const sim::Bytes& data, std::uint8_t address = 247)
+inline sim::Bytes WriteMany(std::uint16_t first, std::uint16_t quantity, const sim::Bytes& data,
+                            std::uint8_t address = 247)
 {
     sim::Bytes frame{address, 0x10};
     sim::PutWord(frame, first);

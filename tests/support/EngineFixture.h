@@ -7,13 +7,13 @@
 #include "InProcessLine.h"
 #include "IntToStrZ.h"
 #include "MessageBox.h"
+#include "MessageBoxSeam.h"
 #include "PortList.h"
+#include "PortListSeam.h"
 #include "PrintQString.h"
 #include "Speeds.h"
 #include "TForm1.h"
 #include "Wiring.h"
-#include "MessageBoxSeam.h"
-#include "PortListSeam.h"
 
 #include <gtest/gtest.h>
 

@@ -149,7 +149,8 @@ TEST_F(PortMenuTest, ClickedPortTakesTheCheckMarkAndIsRebuiltOnTheNextMenuClick)
     EXPECT_EQ(Status(0), QStringLiteral("ttyUSB1"));
 
     ports << "ttyACM0"; // an adapter plugged in meanwhile
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(form->TeMenuBar1, &press);
     EXPECT_EQ(Items(), ports);
     EXPECT_EQ(Checked(), QStringLiteral("ttyUSB1"));
@@ -173,7 +174,9 @@ TEST_F(PortMenuTest, APortThatCannotBeSwitchedTo)
     form->ComPort1.SetPort(QStringLiteral("COM1"));
     form->ComPort1.Open();
     line->openFails = true;
-    PortListSeam::SystemPortsHook = [] { return PortListing{true, {QStringLiteral("<b>ttyS0</b>"), QStringLiteral("ttyS1")}}; };
+    PortListSeam::SystemPortsHook = [] {
+        return PortListing{true, {QStringLiteral("<b>ttyS0</b>"), QStringLiteral("ttyS1")}};
+    };
     form->TeMemo1->Clear();
     form->BuildPortMenu();
     EXPECT_TRUE(Log().isEmpty());

@@ -22,8 +22,8 @@ protected:
                 return std::vector<PeerChunk>{};
             if (it->second < 0)
                 return std::vector<PeerChunk>{{10, WithCrc({f[0], 0x83, 0x02})}};
-            return std::vector<PeerChunk>{
-                {10, WithCrc({f[0], 0x03, 0x02, static_cast<std::uint8_t>(it->second >> 8), static_cast<std::uint8_t>(it->second)})}};
+            return std::vector<PeerChunk>{{10, WithCrc({f[0], 0x03, 0x02, static_cast<std::uint8_t>(it->second >> 8),
+                                                        static_cast<std::uint8_t>(it->second)})}};
         };
     }
     void RunSearch(std::int64_t limitMs = 60000)
@@ -64,7 +64,8 @@ TEST_F(SearchTest, Outcomes)
         EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get())) << c.name;
         EXPECT_EQ(form->ComPort1.Connected(), c.portOpen) << c.name;
         if (c.last == QStringLiteral("   : ОК.")) {
-            EXPECT_EQ(Log()[Log().size() - 2], QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(c.addr, 3));
+            EXPECT_EQ(Log()[Log().size() - 2],
+                      QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(c.addr, 3));
         }
         for (const Bytes& f : line->written)
             EXPECT_LE(f[0], 247) << c.name << ": no poll past the last address";

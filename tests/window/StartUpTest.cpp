@@ -1,21 +1,21 @@
-#include "EngineFixture.h"
 #include "Auto.h"
 #include "ConfigImage.h"
+#include "EngineFixture.h"
 #include "JobForm.h"
 #include "Jobs.h"
 #include "TestedEdition.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPushButton>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
-#include <QTabWidget>
 
 using namespace Data;
 
@@ -67,8 +67,10 @@ TEST_F(StartUpTest, FirstActivationSetsUpGroupsAndGridsOnlyOnce)
         int cols;
         QString heading1;
     };
-    const Case cases[] = {{form->AutoGrid, 802, 8, "ЗОНА - АКТИВАТОР"}, {form->AutoNodeGrid, 401, 4, "ТИП ПРИБОРА"},
-                          {form->AutoZoneGrid, 371, 3, "НАЗВАНИЕ"}, {form->NodesGrid, 358, 4, "ТИП ПРИБОРА"},
+    const Case cases[] = {{form->AutoGrid, 802, 8, "ЗОНА - АКТИВАТОР"},
+                          {form->AutoNodeGrid, 401, 4, "ТИП ПРИБОРА"},
+                          {form->AutoZoneGrid, 371, 3, "НАЗВАНИЕ"},
+                          {form->NodesGrid, 358, 4, "ТИП ПРИБОРА"},
                           {form->ZoneGrid, 434, 5, "НАЗВАНИЕ"}};
     for (const Case& c : cases) {
         EXPECT_EQ(c.grid->width(), c.width) << c.grid->objectName().toStdString();
@@ -135,7 +137,8 @@ TEST_F(StartUpTest, ClickIntoAPaneLeavesTheFocusOnTheMenuBar)
     form->show();
     QApplication::setActiveWindow(form.get());
     form->TeMemo1->setFocus();
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(form->TeMemo1->viewport(), &press);
     EXPECT_EQ(QApplication::focusWidget(), form->TeMenuBar1);
 }

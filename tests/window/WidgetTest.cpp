@@ -1,10 +1,10 @@
 // The behaviours of our widgets that the window's handlers rely on.
 #include "FileDialog.h"
+#include "FileDialogSeam.h"
 #include "LogPane.h"
 #include "ProgressBar.h"
 #include "SpinEdit.h"
 #include "StringGrid.h"
-#include "FileDialogSeam.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -111,8 +111,8 @@ TEST(StringGrid, SelectEventFiresForEveryClickAlsoOnTheSelectedCell)
     };
     const auto click = [&](int col, int row) {
         const QPoint at = grid.CellRect(col, row).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
+        QMouseEvent press(QEvent::MouseButtonPress, at, grid.viewport()->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(grid.viewport(), &press);
     };
     click(1, 2);
@@ -261,7 +261,7 @@ QStringList TypeAndSave(FileDialog& dialog, const QString& name, bool replace, b
             }
         });
         static_cast<QDialog*>(shown)->accept(); // as the Save button does
-        if (shown->isVisible()) // the user refused to replace: the dialog is left without a file
+        if (shown->isVisible())                 // the user refused to replace: the dialog is left without a file
             shown->reject();
     });
     chosen = dialog.Execute(nullptr);
@@ -285,12 +285,9 @@ TEST(FileDialog, SaveAddsTheSuffixBeforeAskingToReplace)
         const char* chosen; // empty: no file chosen
         int questions;
     } cases[] = {
-        {"plant", false, "", 1},
-        {"plant", true, "plant.bin", 1},
-        {"plant.bin", false, "", 1},
+        {"plant", false, "", 1},          {"plant", true, "plant.bin", 1}, {"plant.bin", false, "", 1},
         {"plant.", false, "plant.", 0}, // its own (empty) extension: used as it stands
-        {"cfg.old", false, "cfg.old", 0},
-        {"new", false, "new.bin", 0},
+        {"cfg.old", false, "cfg.old", 0}, {"new", false, "new.bin", 0},
     };
     for (const auto& c : cases) {
         FileDialog dialog(FileDialog::Kind::Save);
@@ -319,7 +316,8 @@ TEST(FileDialog, OpensWhereTheUserMayWrite)
     QFile file(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     EXPECT_EQ(FileDialog::WritableOrHome(file.fileName()), QDir::homePath()) << "not a folder";
-    if (QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner) && !QFileInfo(dir.path()).isWritable()) {
+    if (QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner)
+        && !QFileInfo(dir.path()).isWritable()) {
         EXPECT_EQ(FileDialog::WritableOrHome(dir.path()), QDir::homePath()); // not where root runs the tests
     }
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

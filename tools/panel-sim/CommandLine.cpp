@@ -126,7 +126,12 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
     sim::SimOptions& o = line.sim;
     sim::FaultOptions& f = o.faults;
     auto probability = [](double* p) { return [p](const std::string& v) { return ParseProbability(v, p); }; };
-    auto text = [](std::string* s) { return [s](const std::string& v) { *s = v; return !v.empty(); }; };
+    auto text = [](std::string* s) {
+        return [s](const std::string& v) {
+            *s = v;
+            return !v.empty();
+        };
+    };
     int address = o.address;
     const std::map<std::string, std::function<bool(const std::string&)>> valued = {
         {"--address", [&](const std::string& v) { return ParseNumber(v, 1, 247, &address); }},
@@ -137,7 +142,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--drop-replies", [&](const std::string& v) { return ParseSpans(v, &f.dropReplies); }},
         {"--log", text(&line.logFile)},
         {"--archive", [&](const std::string& v) { return ParseNumber(v, 0, 1'000'000, &o.archiveRecords); }},
-        {"--event-rate", [&](const std::string& v) {
+        {"--event-rate",
+         [&](const std::string& v) {
              char* end = nullptr;
              o.eventRate = std::strtod(v.c_str(), &end);
              return !v.empty() && *end == '\0' && o.eventRate >= 0 && o.eventRate <= 1000;

@@ -35,11 +35,18 @@ ArchiveRecord EventSource::MakeRecord(std::uint64_t serial, const ClockFields& a
     case Source::Panel: source = 1000; break;
     case Source::Node: source = static_cast<std::uint16_t>(1001 + serial % 4); break;
     }
-    return ArchiveRecord{static_cast<std::uint8_t>(source & 0xFF), static_cast<std::uint8_t>(source >> 8), p.before, p.after,
-                         static_cast<std::uint8_t>(p.metres >> 8), static_cast<std::uint8_t>(p.metres & 0xFF),
-                         static_cast<std::uint8_t>(at.hour), static_cast<std::uint8_t>(at.minute),
-                         static_cast<std::uint8_t>(at.second), static_cast<std::uint8_t>(at.day),
-                         static_cast<std::uint8_t>(at.month), static_cast<std::uint8_t>(at.year)};
+    return ArchiveRecord{static_cast<std::uint8_t>(source & 0xFF),
+                         static_cast<std::uint8_t>(source >> 8),
+                         p.before,
+                         p.after,
+                         static_cast<std::uint8_t>(p.metres >> 8),
+                         static_cast<std::uint8_t>(p.metres & 0xFF),
+                         static_cast<std::uint8_t>(at.hour),
+                         static_cast<std::uint8_t>(at.minute),
+                         static_cast<std::uint8_t>(at.second),
+                         static_cast<std::uint8_t>(at.day),
+                         static_cast<std::uint8_t>(at.month),
+                         static_cast<std::uint8_t>(at.year)};
 }
 
 void EventSource::Prefill(ArchiveRing& archive, int n, std::chrono::sys_seconds end)

@@ -23,7 +23,7 @@ public:
 
 private:
     double rate_;
-    std::uint64_t serial_ = 0;  // records made so far
+    std::uint64_t serial_ = 0;   // records made so far
     std::uint64_t appended_ = 0; // of them, those that came at the rate
 };
 

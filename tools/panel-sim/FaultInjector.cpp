@@ -27,7 +27,9 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const bool foreign = Draw(options_.foreign);
 
     Applied applied;
-    auto note = [&applied](const std::string& what) { applied.note += (applied.note.empty() ? "fault: " : ", ") + what; };
+    auto note = [&applied](const std::string& what) {
+        applied.note += (applied.note.empty() ? "fault: " : ", ") + what;
+    };
     if (exception && modbus && reply.size() >= 2) {
         reply = ExceptionReply(reply[0], reply[1], Exception::DeviceFailure);
         note("exception");

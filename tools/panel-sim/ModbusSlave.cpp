@@ -11,7 +11,7 @@ constexpr std::uint8_t kWriteOne = 0x06;
 constexpr std::uint8_t kWriteMany = 0x10;
 constexpr std::uint16_t kMaxReadCount = 125;
 constexpr std::uint16_t kMaxWriteCount = 123;
-constexpr std::uint16_t kMaxArchiveCount = 21; // 12 bytes each behind a one-byte byte count
+constexpr std::uint16_t kMaxArchiveCount = 21;      // 12 bytes each behind a one-byte byte count
 constexpr std::size_t kMaxReplyBytes = 3 + 255 + 2; // head, a one-byte byte count's worth, CRC
 
 bool IsPage(std::uint16_t reg)
@@ -63,12 +63,9 @@ ModbusSlave::Answer ModbusSlave::Take(std::span<const std::uint8_t> request, std
     if (request[0] != params_.Address())
         return {{}, "ignored: frame for address " + std::to_string(request[0])};
     switch (request[1]) {
-    case kRead:
-        return Read(request, nowUs);
-    case kWriteOne:
-        return WriteOne(request, nowUs);
-    case kWriteMany:
-        return WriteMany(request, nowUs);
+    case kRead: return Read(request, nowUs);
+    case kWriteOne: return WriteOne(request, nowUs);
+    case kWriteMany: return WriteMany(request, nowUs);
     default:
         return Refuse(request, Exception::IllegalFunction, "function " + std::to_string(request[1]) + " not served");
     }
@@ -107,7 +104,8 @@ ModbusSlave::Answer ModbusSlave::Read(std::span<const std::uint8_t> request, std
             const ArchiveRecord& record = archive_.At(static_cast<std::uint16_t>(first + i));
             reply.insert(reply.end(), record.begin(), record.end());
         }
-    } else if ((first == ArchiveRing::kHeadRegister && count <= 2) || (first == ArchiveRing::kTailRegister && count == 1)) {
+    } else if ((first == ArchiveRing::kHeadRegister && count <= 2)
+               || (first == ArchiveRing::kTailRegister && count == 1)) {
         if (first == ArchiveRing::kHeadRegister)
             PutWord(reply, archive_.Head());
         if (first + count > ArchiveRing::kHeadRegister + 1)
@@ -123,7 +121,8 @@ ModbusSlave::Answer ModbusSlave::Read(std::span<const std::uint8_t> request, std
 ModbusSlave::Answer ModbusSlave::WriteOne(std::span<const std::uint8_t> request, std::int64_t nowUs)
 {
     if (request.size() != 8)
-        return Refuse(request, Exception::IllegalValue, "write request of " + std::to_string(request.size()) + " bytes");
+        return Refuse(request, Exception::IllegalValue,
+                      "write request of " + std::to_string(request.size()) + " bytes");
     const std::uint16_t reg = Word(request, 2);
     const std::uint16_t value = Word(request, 4);
     const Bytes echo(request.begin(), request.end());
@@ -144,7 +143,8 @@ ModbusSlave::Answer ModbusSlave::WriteOne(std::span<const std::uint8_t> request,
 ModbusSlave::Answer ModbusSlave::WriteMany(std::span<const std::uint8_t> request, std::int64_t nowUs)
 {
     if (request.size() < 9 || request.size() != 9u + request[6])
-        return Refuse(request, Exception::IllegalValue, "write request of " + std::to_string(request.size()) + " bytes");
+        return Refuse(request, Exception::IllegalValue,
+                      "write request of " + std::to_string(request.size()) + " bytes");
     const std::uint16_t first = Word(request, 2);
     const std::uint16_t count = Word(request, 4);
     const std::uint8_t byteCount = request[6];
@@ -154,12 +154,14 @@ ModbusSlave::Answer ModbusSlave::WriteMany(std::span<const std::uint8_t> request
         // A page goes with the quantity field 1, whatever number of registers its bytes fill.
         if (count != 1 || byteCount != kPageBytes)
             return Refuse(request, Exception::IllegalValue,
-                          "page write with quantity " + std::to_string(count) + ", " + std::to_string(byteCount) + " bytes");
+                          "page write with quantity " + std::to_string(count) + ", " + std::to_string(byteCount)
+                              + " bytes");
         std::copy(data.begin(), data.end(), config_.begin() + static_cast<std::ptrdiff_t>(PageOffset(first)));
     } else {
         if (count == 0 || count > kMaxWriteCount || byteCount != 2 * count)
             return Refuse(request, Exception::IllegalValue,
-                          "write of " + std::to_string(count) + " registers in " + std::to_string(byteCount) + " bytes");
+                          "write of " + std::to_string(count) + " registers in " + std::to_string(byteCount)
+                              + " bytes");
         if (first + count > ParameterMap::kCount)
             return Refuse(request, Exception::IllegalAddress, RegisterText(first, count) + " not writable");
         std::vector<std::uint16_t> values;
@@ -168,7 +170,8 @@ ModbusSlave::Answer ModbusSlave::WriteMany(std::span<const std::uint8_t> request
         for (std::size_t i = 0; i < count; ++i) {
             const int reg = first + static_cast<int>(i);
             if (const auto refusal = ParameterMap::Refusal(reg, values[i]))
-                return Refuse(request, *refusal, "register " + std::to_string(reg) + " := " + std::to_string(values[i]));
+                return Refuse(request, *refusal,
+                              "register " + std::to_string(reg) + " := " + std::to_string(values[i]));
         }
         params_.Write(first, values, nowUs);
     }

@@ -28,7 +28,7 @@ struct SimOptions {
     bool boot = false;      // start in the boot loader
     FaultOptions faults;
     std::chrono::sys_seconds clockStart = DefaultClockStart(); // the panel clock at time 0
-    std::ostream* log = nullptr;                                // frame log, when wanted
+    std::ostream* log = nullptr;                               // frame log, when wanted
 
     static std::chrono::sys_seconds DefaultClockStart();
 };

@@ -16,6 +16,7 @@ struct Rule {
     bool relayOff = false; // 255 (relay not used) is taken as well
 };
 
+// clang-format off
 constexpr std::array<Rule, ParameterMap::kCount> kRules = {{
     {},                              // 0 panel type
     {true, 1, 247},                  // 1 bus address
@@ -35,6 +36,7 @@ constexpr std::array<Rule, ParameterMap::kCount> kRules = {{
     {true, 0, 8, true}, {true, 0, 8, true}, {true, 0, 8, true}, // 26..31 relay functions
     {true, 0, 8, true}, {true, 0, 8, true}, {true, 0, 8, true},
 }};
+// clang-format on
 
 } // namespace
 
@@ -43,12 +45,12 @@ ParameterMap::ParameterMap(std::uint8_t address, std::chrono::sys_seconds clockS
 {
     words_[0] = kPanelType;
     words_[1] = address;
-    words_[2] = 8;      // 57600 baud
-    words_[3] = 1;      // summary state: norm
+    words_[2] = 8;       // 57600 baud
+    words_[3] = 1;       // summary state: norm
     words_[17] = 0xA923; // contrast 35
     words_[18] = 0x707F; // no trim
-    words_[20] = 4;     // 9600 baud
-    words_[22] = 160;   // network poll time 0.1 s
+    words_[20] = 4;      // 9600 baud
+    words_[22] = 160;    // network poll time 0.1 s
     for (int reg = 26; reg <= 31; ++reg)
         words_[reg] = 255;
 }

@@ -2,15 +2,15 @@
 
 #include "FrameSplitter.h"
 
-#include <pty.h>
-#include <csignal>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
 #include <poll.h>
+#include <pty.h>
 #include <sys/epoll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,7 +19,10 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void OnStopSignal(int) { g_stop = 1; }
+void OnStopSignal(int)
+{
+    g_stop = 1;
+}
 
 constexpr std::int64_t kMinSilenceUs = 20'000;
 
@@ -28,13 +31,21 @@ public:
     explicit Fd(int fd = -1) : fd_(fd) {}
     Fd(const Fd&) = delete;
     Fd& operator=(const Fd&) = delete;
-    ~Fd() { if (fd_ >= 0) ::close(fd_); }
+    ~Fd()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
     int get() const { return fd_; }
+
 private:
     int fd_;
 };
 
-std::string Failed(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+std::string Failed(const char* what)
+{
+    return std::string(what) + ": " + std::strerror(errno);
+}
 
 // The line between the terminal's master side and the panel: received bytes become requests,
 // replies wait for their time and go out while a program has the terminal open.
@@ -44,7 +55,9 @@ public:
         : panel_(panel), baud_(baud), log_(log),
           splitter_([&panel](std::span<const std::uint8_t> p) { return panel.CompleteFrame(p); },
                     std::max(kMinSilenceUs, sim::PanelSim::LineTimeUs(1, baud) * 35 / 10)),
-          start_(std::chrono::steady_clock::now()) {}
+          start_(std::chrono::steady_clock::now())
+    {
+    }
 
     std::int64_t NowUs() const
     {
@@ -112,8 +125,9 @@ private:
         }
         const ssize_t n = ::write(master, bytes.data(), bytes.size());
         if (n != static_cast<ssize_t>(bytes.size()))
-            log_.Note(now, "line full: " + std::to_string(bytes.size() - static_cast<std::size_t>(std::max<ssize_t>(n, 0)))
-                               + " bytes of a reply lost");
+            log_.Note(now,
+                      "line full: " + std::to_string(bytes.size() - static_cast<std::size_t>(std::max<ssize_t>(n, 0)))
+                          + " bytes of a reply lost");
     }
 
     sim::PanelSim& panel_;
@@ -154,7 +168,7 @@ bool ServeOnPty(sim::PanelSim& panel, int baud, std::ostream* log, std::string* 
         return false;
     }
 
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnStopSignal;
     ::sigaction(SIGINT, &action, nullptr);
     ::sigaction(SIGTERM, &action, nullptr);

@@ -48,7 +48,8 @@ int main(int argc, char** argv)
     }
     line->sim.clockStart = LocalNow();
     if (!line->configFile.empty()) {
-        if (!ReadImage(line->configFile, &line->sim.config) || line->sim.config.size() != sim::ModbusSlave::kConfigSize) {
+        if (!ReadImage(line->configFile, &line->sim.config)
+            || line->sim.config.size() != sim::ModbusSlave::kConfigSize) {
             std::cerr << "panel-sim: " << line->configFile << " is not a " << sim::ModbusSlave::kConfigSize
                       << "-byte configuration image\n";
             return 2;
