@@ -26,6 +26,7 @@ constexpr std::uint16_t Contrast = 17;
 constexpr std::uint16_t ClockTrim = 18;
 constexpr std::uint16_t Sound = 19;           // edition 2.1: blocking; edition 1.04: volume
 constexpr std::uint16_t InternalSpeed = 20;   // speed index + 1
+constexpr std::uint16_t PollTime = 22;        // the network's poll time, in units of 0.625 ms
 constexpr std::uint16_t ExtraTimeout = 23;    // in units of 0.625 ms
 constexpr std::uint16_t SoundOff = 24;        // command: the panel's sound signalling off
 constexpr std::uint16_t LightOff = 25;        // command: the panel's light signalling off
@@ -40,8 +41,14 @@ constexpr std::uint8_t PanelTypeCode = 11;
 constexpr std::uint8_t MinBusAddress = 1;
 constexpr std::uint8_t MaxBusAddress = 247;
 
+// The 16-bit word at reply byte `at` in IoBuf, high byte first.
+inline int ReplyWord(int at)
+{
+    return Data::IoBuf[static_cast<std::size_t>(at)] << 8 | Data::IoBuf[static_cast<std::size_t>(at) + 1];
+}
+
 // Register r of the function 03 reply in IoBuf (read from register 0): its low byte, and its
-// whole word, high byte first.
+// whole word.
 inline int ReplyLow(int r)
 {
     return Data::IoBuf[static_cast<std::size_t>(4 + 2 * r)];
@@ -49,5 +56,5 @@ inline int ReplyLow(int r)
 
 inline int ReplyRegister(int r)
 {
-    return Data::IoBuf[static_cast<std::size_t>(3 + 2 * r)] * 256 + ReplyLow(r);
+    return ReplyWord(3 + 2 * r);
 }

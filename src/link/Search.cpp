@@ -70,7 +70,7 @@ Verdict TForm1::OnSearchReply()
     // late answer of an address polled before is refused by the reply check).
     if (SeqState != State::Search)
         return Verdict::RefusedOnLine;
-    const int value = IoBuf[3] * 256 + IoBuf[4];
+    const int value = ReplyRegister(PanelReg::Type);
     if (value == PanelTypeCode)
         EndSearch(QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ ") + IntToStrZ(DevAddr, 3));
     // Another kind of device: the search goes on, up to the last address.

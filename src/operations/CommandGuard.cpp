@@ -30,12 +30,18 @@ struct JobRow {
 
 // The firmware download and the device search own the line: a request of a page would go into the
 // boot loader's stream or to whatever address is being polled.
+// clang-format off
 constexpr JobRow Rows[] = {
-    //                page   setting  record count
-    {NoJob, true, true, true},       {InConfigTransfer, false, true, false}, {InLast15, false, true, true},
-    {InDownload, false, true, true}, {InMonitor, true, true, true},          {InFirmware, false, false, false},
-    {InSearch, false, false, false},
+    // job                page   setting record count
+    {NoJob,               true,  true,   true},
+    {InConfigTransfer,    false, true,   false},
+    {InLast15,            false, true,   true},
+    {InDownload,          false, true,   true},
+    {InMonitor,           true,  true,   true},
+    {InFirmware,          false, false,  false},
+    {InSearch,            false, false,  false},
 };
+// clang-format on
 
 } // namespace
 

@@ -53,9 +53,9 @@ QStringList HeaderLines(const QDateTime& pc)
     lines << Indent25 + (summary & 1 ? QStringLiteral("-НОРМА") : QStringLiteral("-НЕИСПРАВНОСТЬ"));
     lines << QString();
     lines << Indent23 + QStringLiteral("-ЗАПИСЕЙ В АРХИВЕ НА МОМЕНТ ЗАПУСКА - ")
-                 + IntToStrZ(static_cast<std::uint16_t>(ReplyWord(15)), 4);
-    lines << Indent23 + QStringLiteral("-ВРЕМЯ ОПРОСА ПРИБОРОВ - ") + QString::number(ReplyWord(47) * 0.000625, 'f', 3)
-                 + QStringLiteral("с.");
+                 + IntToStrZ(static_cast<std::uint16_t>(ReplyRegister(PanelReg::RecordCount)), 4);
+    lines << Indent23 + QStringLiteral("-ВРЕМЯ ОПРОСА ПРИБОРОВ - ")
+                 + QString::number(ReplyRegister(PanelReg::PollTime) * 0.000625, 'f', 3) + QStringLiteral("с.");
     return lines;
 }
 

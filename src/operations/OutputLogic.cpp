@@ -23,10 +23,18 @@ struct Logic {
 };
 
 constexpr Logic Logics[] = {
-    {0, PanelReg::FireDuration, 0},  {0, PanelReg::FireDuration, 1},  {1, PanelReg::FireMode, 2},
-    {1, PanelReg::FireMode, 1},      {1, PanelReg::FireMode, 0}, // ПОЖАР
-    {2, PanelReg::AlarmDuration, 0}, {2, PanelReg::AlarmDuration, 1}, {3, PanelReg::AlarmMode, 2},
-    {3, PanelReg::AlarmMode, 1},     {3, PanelReg::AlarmMode, 0}, // ТРЕВОГА
+    // ПОЖАР
+    {0, PanelReg::FireDuration, 0},
+    {0, PanelReg::FireDuration, 1},
+    {1, PanelReg::FireMode, 2},
+    {1, PanelReg::FireMode, 1},
+    {1, PanelReg::FireMode, 0},
+    // ТРЕВОГА
+    {2, PanelReg::AlarmDuration, 0},
+    {2, PanelReg::AlarmDuration, 1},
+    {3, PanelReg::AlarmMode, 2},
+    {3, PanelReg::AlarmMode, 1},
+    {3, PanelReg::AlarmMode, 0},
 };
 // Each group's register, in the order a block is shown.
 constexpr std::uint16_t GroupRegisters[] = {PanelReg::FireDuration, PanelReg::FireMode, PanelReg::AlarmDuration,

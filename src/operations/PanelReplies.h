@@ -29,12 +29,6 @@ inline int Advance(int reg, int n)
 }
 } // namespace Ring
 
-// The 16-bit word at reply byte `at`, high byte first.
-inline int ReplyWord(int at)
-{
-    return Data::IoBuf[static_cast<std::size_t>(at)] << 8 | Data::IoBuf[static_cast<std::size_t>(at) + 1];
-}
-
 inline bool InLast15(std::uint8_t s)
 {
     return s >= State::Last15Count && s <= State::Last15Record;

@@ -194,7 +194,7 @@ std::uint8_t EchoLow()
 
 std::uint16_t EchoWord()
 {
-    return static_cast<std::uint16_t>(IoBuf[4] * 256 + IoBuf[5]);
+    return static_cast<std::uint16_t>(ReplyWord(4));
 }
 
 } // namespace
