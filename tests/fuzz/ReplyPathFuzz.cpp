@@ -15,6 +15,7 @@
 //
 // With KZUL_REPLY_SEEDS set to a folder, the target first writes there one input per scenario
 // with the simulated panel's own answers, so that the fuzzer starts past the CRC.
+#include "../support/PrivateRuntimeDir.h"
 #include "ReplyScenarios.h"
 
 #include <QApplication>
@@ -127,6 +128,7 @@ void WriteSeeds(const char* folder)
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    static const auto runtimeDir = PrivateRuntimeDir();
     static QApplication app(*argc, *argv);
     LineProgram::Instance().SetPeer(&Input());
     if (const char* seeds = std::getenv("KZUL_REPLY_SEEDS"))

@@ -1,4 +1,6 @@
 // Test entry for everything that needs a QApplication: widgets run offscreen, no display needed.
+#include "PrivateRuntimeDir.h"
+
 #include <QApplication>
 
 #include <gtest/gtest.h>
@@ -7,6 +9,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const auto runtimeDir = PrivateRuntimeDir();
     QApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
