@@ -9,7 +9,9 @@ program=$1
 simulator=$2
 dir=$(mktemp -d "${TMPDIR:-/tmp}/kzul-run.XXXXXX")
 
-coproc SIM { exec "$simulator" --log "$dir/panel-sim.log"; }
+# A panel that has been in service: its archive has wrapped (1620 events recorded, one a minute up
+# to the start, of which the ring keeps the last 1500) and it records a new event every 5 seconds.
+coproc SIM { exec "$simulator" --archive 1620 --event-rate 0.2 --log "$dir/panel-sim.log"; }
 sim_pid=$SIM_PID
 stop_sim() {
   kill "$sim_pid" 2> /dev/null || true
