@@ -56,6 +56,14 @@ TEST_F(StartUpTest, StateRightAfterStart)
         EXPECT_EQ(form->TePageControl1->tabText(i), tabs[i]);
 }
 
+TEST_F(StartUpTest, FixedBorderWithSystemMenuAndMinimiseBoxButNoMaximiseBox)
+{
+    form->show();
+    EXPECT_EQ(form->windowFlags(), Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the border does not resize";
+}
+
 TEST_F(StartUpTest, FirstActivationSetsUpGroupsAndGridsOnlyOnce)
 {
     form->FormActivate();
