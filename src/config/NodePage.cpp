@@ -41,6 +41,9 @@ void SetUpNodePage(TForm1& form)
     form.Down_Butt = BindToolAction(form, "Down_Butt", &TForm1::Down_ButtClick, QStyle::SP_TitleBarUnshadeButton);
     form.Del_Butt = BindToolAction(form, "Del_Butt", &TForm1::Del_ButtClick, QStyle::SP_DialogDiscardButton);
     form.Add_Butt_00 = BindToolAction(form, "Add_Butt_00", &TForm1::Add_Butt_00Click, QStyle::SP_FileDialogNewFolder);
+    // "Добавить" hides at its own click: the button that would slide under the pointer is the
+    // one writing the whole configuration to the panel.
+    KeepPlaceWhenHidden(form.TeToolBar1, form.Add_Butt_00);
     SetUpDevicePanel(form);
 
     FitColumns(form.NodesGrid, {{30, nullptr}, {130, "ТИП ПРИБОРА"}, {130, "НАЗВАНИЕ"}, {60, "АДРЕС"}}, 8);

@@ -14,3 +14,13 @@ QAction* BindToolAction(TForm1& form, const char* name, TForm1::Command click, Q
     QObject::connect(action, &QAction::triggered, &form, click);
     return action;
 }
+
+void KeepPlaceWhenHidden(QToolBar* bar, QAction* action)
+{
+    auto* blank = new QWidget(bar);
+    blank->setFixedSize(bar->widgetForAction(action)->sizeHint());
+    QAction* place = bar->insertWidget(action, blank);
+    const auto follow = [action, place] { place->setVisible(!action->isVisible()); };
+    follow();
+    QObject::connect(action, &QAction::visibleChanged, place, follow);
+}

@@ -201,6 +201,9 @@ void RegisterTransferJobs(TForm1& form)
                     .timeoutKind = ErrorKind::ConfigWrite,
                     .giveUp = {10, QStringLiteral("ЗАПИСЬ КОНФИГА : ОШИБКИ -> "), {WriteLine, noAnswer}},
                     .searchMayInterrupt = false,
+                    .closeQuestion = QStringLiteral("Идёт запись конфигурации в пульт: если закрыть программу "
+                                                    "сейчас, пульт останется с частью новой конфигурации.\n"
+                                                    "Закрыть программу?"),
                     .paceMs = PaceMs};
     write.steps = {{State::ConfigWrite, Awaited::ConfigPageEcho, true, [] { SendConfigPage(StepIndex); }},
                    {State::ConfigClose, Awaited::ConfigCloseEcho, false,

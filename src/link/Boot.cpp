@@ -98,6 +98,8 @@ void RegisterFirmwareJob()
                    QStringLiteral("   :   -> Проверить настройки COM порта;")}};
     // The sequencer only repeats a frame after an error; acknowledgements send the next one.
     job.steps = {{State::Firmware, Awaited::BootAck, true, SendBootStep}};
+    job.closeQuestion = QStringLiteral("Идёт загрузка прошивки в пульт: если закрыть программу сейчас, пульт "
+                                       "останется без рабочей прошивки до новой загрузки.\nЗакрыть программу?");
     job.sendFailed = [](const QString& port) {
         return QStringList{UpgradeLine, QStringLiteral("   : ОСТАНОВЛЕНО - ОШИБКА ОТКРЫТИЯ ПОРТА ") + port};
     };

@@ -97,6 +97,9 @@ struct Job {
     QString errorLine{};
     QString timeoutLine{};
     bool searchMayInterrupt = false; // a device search may end it half-way
+    // Asked (No by default) before the window closes while the job runs, for a job that closing
+    // would leave half done: what is lost, then whether to close; empty: the window closes at once.
+    QString closeQuestion{};
     // The interval from a step's reply to the next step's tick, set when the job starts and again
     // when it resumes after the pause for a user command; 0: the interval is left as it stands.
     int paceMs = 0;

@@ -236,6 +236,8 @@ void RegisterArchiveJobs(TForm1& form)
         {State::ArchiveBlock, Awaited::ArchiveBlock, false,
          [log] { SendReadRecords(ArchRegister(), static_cast<std::uint16_t>(BlockRecords()), log); }},
     };
+    download.closeQuestion = QStringLiteral("Идёт скачивание архива в файл: если закрыть программу сейчас, в "
+                                            "файле останется только часть архива.\nЗакрыть программу?");
     download.end = [&form] {
         form.File_ButtA->setText(QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
         form.File_ButtB->setEnabled(true);

@@ -27,7 +27,9 @@ TForm1::TForm1(Clock& clk, std::unique_ptr<PortBackend> port, FormSetup setup)
     Form1 = this;
     setup(this);
     new FramePacer(this, clk); // a job's many changes are painted at a human pace
-    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    // A fixed border with the system menu and the minimise box; no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     Bind();
 
     Timer_Rx.OnTimer = [this] { Timer_RxTimer(); };

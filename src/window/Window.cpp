@@ -1,6 +1,7 @@
 #include "Data.h"
 #include "IntToStrZ.h"
 #include "Jobs.h"
+#include "MessageBox.h"
 #include "TForm1.h"
 
 #include <QCloseEvent>
@@ -73,6 +74,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event)
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
+    if (const Jobs::Job* job = Jobs::JobOf(SeqState);
+        job && !job->closeQuestion.isEmpty() && !MessageBox::AskYesNo(this, job->closeQuestion, true)) {
+        event->ignore(); // the job goes on
+        return;
+    }
     // A job still running is ended through its own path, so its file is complete and closed
     // and the port is released.
     if (SeqState == State::Search)

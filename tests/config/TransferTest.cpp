@@ -263,6 +263,24 @@ TEST_F(TransferTest, WriteSendsAllPagesAndTheClosingCommand)
     EXPECT_EQ(Status(2), deviceText);
 }
 
+TEST_F(TransferTest, ClosingDuringTheWriteAsksAndNoLetsTheWholeConfigurationReachThePanel)
+{
+    SampleConfiguration();
+    form->show();
+    Click("Save_ButtA");
+    ASSERT_TRUE(clock.AdvanceUntil([] { return StepIndex >= 3 * 56; }, 60000, 5));
+    answerYes = false;
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(questions.size(), 1u);
+    ASSERT_TRUE(RunJob());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Sent(), 69u);
+    EXPECT_TRUE(std::equal(ConfigImage.begin(), ConfigImage.begin() + 13056, simPanel->ConfigMemory().begin()));
+    EXPECT_EQ(simPanel->ConfigCommits(), 1);
+    EXPECT_TRUE(form->close()) << "the write over: nothing more to ask";
+    EXPECT_EQ(questions.size(), 1u);
+}
+
 TEST_F(TransferTest, WriteRepeatsAPageAfterOneFault)
 {
     SampleConfiguration();

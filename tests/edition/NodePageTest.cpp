@@ -5,10 +5,16 @@
 #include "NodePageFixture.h"
 #include "TestedEdition.h"
 
+#include <QAction>
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QToolBar>
+
+#include <map>
+#include <string>
 
 using namespace Data;
 
@@ -149,6 +155,37 @@ TEST_F(EditionNodePageTest, BothEditionsWriteTheSameFileForTheSameConfiguration)
     Click("Load_ButtB");
     EXPECT_EQ(NodeCount, 4);
     EXPECT_EQ(Nodes[1].DeviceType, 12);
+}
+
+TEST_F(EditionNodePageTest, AddButtonMovesNoOtherToolBarButton)
+{
+    // A click on "Добавить" hides it: whatever stood beside it must not slide under the pointer,
+    // where the second click of a double click would land on it.
+    QToolBar* bar = form->TeToolBar1;
+    const auto places = [bar, this] {
+        QCoreApplication::processEvents();
+        std::map<std::string, std::string> at; // every other button of the bar (the form names each)
+        for (QAction* action : bar->actions())
+            if (action != form->Add_Butt_00 && !action->objectName().isEmpty()) {
+                const QRect r = bar->widgetForAction(action)->geometry();
+                at[action->objectName().toStdString()] =
+                    QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()).toStdString();
+            }
+        return at;
+    };
+    ASSERT_FALSE(form->Add_Butt_00->isVisible());
+    const auto hidden = places();
+    form->HideDeviceBox(); // as a transfer command does: "Добавить" shows
+    ASSERT_TRUE(form->Add_Butt_00->isVisible());
+    EXPECT_EQ(places(), hidden);
+    EXPECT_EQ(hidden.size(), 7u);
+    const QRect add = bar->widgetForAction(form->Add_Butt_00)->geometry();
+    EXPECT_TRUE(bar->rect().contains(add)) << "within the bar";
+    for (QAction* action : bar->actions())
+        if (action != form->Add_Butt_00 && !action->objectName().isEmpty()) {
+            EXPECT_FALSE(bar->widgetForAction(action)->geometry().intersects(add))
+                << action->objectName().toStdString();
+        }
 }
 
 } // namespace

@@ -12,12 +12,16 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QTabBar>
 
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -528,6 +532,53 @@ TEST_F(PlacementTest, SettingsOfTheTables)
         const QObject* control = Find(row.name);
         ASSERT_NE(control, nullptr) << row.name;
         EXPECT_EQ(control->property(row.property).toInt(), row.value) << row.name << " " << row.property;
+    }
+}
+
+TEST_F(PlacementTest, ControlsOfAGroupStandInsideItsFrame)
+{
+    // The tables place a group's controls from its top-left corner, the frame's top line running
+    // through the middle of the caption's line.
+    form->show();
+    const QList<GroupBox*> boxes = form->findChildren<GroupBox*>();
+    EXPECT_GE(boxes.size(), 8);
+    for (GroupBox* box : boxes) {
+        SCOPED_TRACE(Name(box));
+        const QRect frame = box->FrameRect();
+        const QRect caption = box->CaptionRect();
+        EXPECT_EQ(caption.top(), 0);
+        EXPECT_NEAR(frame.top(), caption.center().y(), 1);
+        for (const QWidget* child : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            EXPECT_TRUE(frame.adjusted(1, 1, -1, -1).contains(child->geometry())) << Name(child);
+        }
+        // Drawn where it is said to be: the line on the frame's top row, broken by the caption.
+        const QImage drawn = box->grab().toImage();
+        const auto line = [&drawn, &frame](int x) { return drawn.pixelColor(x, frame.top()); };
+        const auto above = [&drawn, &frame](int x) { return drawn.pixelColor(x, frame.top() - 1); };
+        EXPECT_NE(line(frame.right() - 4), above(frame.right() - 4));
+        if (box->title().startsWith(u' ')) {
+            EXPECT_EQ(line(caption.left() + 1), above(caption.left() + 1));
+        }
+    }
+}
+
+TEST_F(PlacementTest, PopUpMenusInTheWindowsFont)
+{
+    // A pop-up menu is a window of its own and takes no font from the window it opens over.
+    std::vector<std::unique_ptr<QMenu>> contextMenus;
+    contextMenus.emplace_back(form->TeMemo1->createStandardContextMenu());
+    contextMenus.emplace_back(form->findChild<QLineEdit*>(QStringLiteral("NameEdit"))->createStandardContextMenu());
+    std::vector<QMenu*> menus;
+    for (QMenu* menu : form->findChildren<QMenu*>())
+        menus.push_back(menu); // the menu bar's drop-downs
+    for (const auto& menu : contextMenus)
+        menus.push_back(menu.get());
+    EXPECT_GE(menus.size(), 6u);
+    for (QMenu* menu : menus) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_TRUE(menu->isWindow());
+        menu->ensurePolished(); // as it pops up
+        EXPECT_EQ(menu->font().toString(), form->font().toString());
     }
 }
 

@@ -56,6 +56,14 @@ TEST_F(StartUpTest, StateRightAfterStart)
         EXPECT_EQ(form->TePageControl1->tabText(i), tabs[i]);
 }
 
+TEST_F(StartUpTest, FixedBorderWithSystemMenuAndMinimiseBoxButNoMaximiseBox)
+{
+    form->show();
+    EXPECT_EQ(form->windowFlags(), Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                       | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    EXPECT_EQ(form->minimumSize(), form->maximumSize()) << "the border does not resize";
+}
+
 TEST_F(StartUpTest, FirstActivationSetsUpGroupsAndGridsOnlyOnce)
 {
     form->FormActivate();
@@ -188,6 +196,46 @@ TEST_F(StartUpTest, ClosingTheWindowEndsARunningJob)
     EXPECT_EQ(SeqState, 0);
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
     EXPECT_FALSE(form->Timer_Rx.Enabled());
+}
+
+// Closing the window while a job is half way through changing the panel or writing a file asks
+// first, and No leaves the job running and the window open; any other time it closes at once.
+TEST_F(StartUpTest, ClosingAsksOnlyDuringAJobThatClosingWouldLeaveHalfDone)
+{
+    const QString write = QStringLiteral("Идёт запись конфигурации в пульт: если закрыть программу сейчас, пульт "
+                                         "останется с частью новой конфигурации.\nЗакрыть программу?");
+    const QString archive = QStringLiteral("Идёт скачивание архива в файл: если закрыть программу сейчас, в файле "
+                                           "останется только часть архива.\nЗакрыть программу?");
+    const QString firmware = QStringLiteral("Идёт загрузка прошивки в пульт: если закрыть программу сейчас, пульт "
+                                            "останется без рабочей прошивки до новой загрузки.\nЗакрыть программу?");
+    struct Case {
+        std::uint8_t state;
+        QString question; // empty: the window closes without one
+    };
+    const Case cases[] = {
+        {State::Idle, {}},           {State::ConfigRead, {}},           {State::ConfigWrite, write},
+        {State::ConfigClose, write}, {State::Last15Count, {}},          {State::Last15Pointers, {}},
+        {State::Last15Record, {}},   {State::ArchivePointers, archive}, {State::ArchiveBlock, archive},
+        {State::MonitorHeader, {}},  {State::MonitorHead, {}},          {State::MonitorPoll, {}},
+        {State::MonitorRecord, {}},  {State::Firmware, firmware},       {State::Search, {}},
+    };
+    for (const Case& c : cases) {
+        for (const bool yes : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "state " << int(c.state) << (yes ? ", Yes" : ", No"));
+            form->show();
+            SeqState = c.state;
+            form->Timer_Programm.SetEnabled(c.state != State::Idle); // the job waits for its next step
+            questions.clear();
+            answerYes = yes;
+            const bool asks = !c.question.isEmpty();
+            const bool closed = form->close();
+            EXPECT_EQ(questions, asks ? QStringList{c.question} : QStringList{});
+            EXPECT_EQ(closed, !asks || yes);
+            EXPECT_EQ(form->isVisible(), !closed);
+            EXPECT_EQ(SeqState, closed ? State::Idle : c.state);
+            EXPECT_EQ(form->Timer_Programm.Enabled(), !closed);
+        }
+    }
 }
 
 // Everything the wiring bound to a window goes with it: no row, job or page hook is left to
