@@ -57,7 +57,7 @@ void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, s
 
 void TForm1::TeTabSheet3Show()
 {
-    if (!MayRun(CommandKind::Page))
+    if (!MayRun(CommandKind::ParamPageShow))
         return;
     ReadPageBlock(*this, &TForm1::TeTabSheet3Show, BlockRegisters, Awaited::ParamBlock);
 }

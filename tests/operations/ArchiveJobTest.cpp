@@ -3,28 +3,9 @@
 #include "ArchiveFixture.h"
 #include "FileDialogSeam.h"
 
-#include <QFile>
-#include <QStringDecoder>
-
 #include <algorithm>
 
 using namespace Data;
-
-namespace {
-
-QStringList FileLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QStringDecoder("windows-1251")(file.readAll());
-    if (!text.endsWith(QStringLiteral("\r\n")))
-        return {QStringLiteral("<no CR LF at the end>")};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
-
-} // namespace
 
 TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
 {
