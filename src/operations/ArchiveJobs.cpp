@@ -104,9 +104,9 @@ Verdict TForm1::OnArchiveCount15()
 {
     if (!Holds(2))
         return Verdict::RefusedOnLine;
-    // A count past the ring's size still has a full ring behind it: its newest records are read
-    // and numbered as those of a full ring.
-    const int count = std::min(ReplyWord(3), Ring::Size);
+    // The rows are numbered from the count, also past the ring's size (the panel counts on after
+    // its ring has wrapped); the records read are the ring's newest 15 all the same.
+    const int count = ReplyWord(3);
     ArchNo = static_cast<std::uint16_t>(count > Last15Rows ? count - Last15Rows : 0);
     SeqState = State::Last15Pointers;
     ErrCount = 0;
