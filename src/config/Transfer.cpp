@@ -162,6 +162,7 @@ Verdict EndConfigRead(TForm1& form)
     }
     // The image's CRC is what catches a page that came from another request: a damaged
     // configuration replaces the window's only when the engineer says so, once the cycle is over.
+    // The last page was taken all the same; its CRC line is not followed by "ОК.".
     form.AfterReplyCycle([&form] {
         if (MessageBox::AskYesNo(&form,
                                  QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не "
@@ -172,7 +173,7 @@ Verdict EndConfigRead(TForm1& form)
         else
             form.TeMemo1->Add(QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА."));
     });
-    return Verdict::Taken;
+    return Verdict::TakenSilently;
 }
 
 // The echo of the closing write ends the configuration write.
