@@ -226,7 +226,7 @@ void RegisterArchiveJobs(TForm1& form)
     Jobs::Job download{.kind = ErrorKind::Archive,
                        .timeoutKind = ErrorKind::Archive,
                        .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
-                       .searchMayInterrupt = true,
+                       .searchMayInterrupt = false, // cut half-way, its file would look whole
                        .paceMs = PaceMs};
     // Each block closes the port after its reply and opens it again for the next, so that the port
     // is free between two blocks.
@@ -242,8 +242,8 @@ void RegisterArchiveJobs(TForm1& form)
         form.File_ButtC->setEnabled(true);
         form.TeProgressBar2->hide();
         ArchToFile = 0;
-        // Ended early (given up, or a device search): the lines written so far are kept, and a
-        // file that will not close is said once the job's own lines stand in the log.
+        // Ended early (given up, a failed send, the window closed): the lines written so far are
+        // kept, and a file that will not close is said once the job's own lines stand in the log.
         if (const QString reason = FinishArchiveFile(); !reason.isEmpty())
             form.AfterReplyCycle([&form, reason] { form.TeMemo1->Add(FileErrorLine(reason)); });
     };

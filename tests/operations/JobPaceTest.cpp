@@ -1,7 +1,9 @@
 // A command made half-way through a long job costs that job one pause, not its pace: after the
-// command the job goes on at its own interval, and ends with exactly what it ends with alone.
+// command the job goes on at its own interval, and ends with exactly what it ends with alone. A
+// device search started half-way takes over only from the jobs it may cut short.
 #include "ArchiveFixture.h"
 #include "ConfigImage.h"
+#include "Jobs.h"
 #include "NetNodes.h"
 
 #include <QComboBox>
@@ -95,15 +97,11 @@ protected:
         return lines;
     }
 
-    sim::Bytes panelConfig;
-};
-
-TEST_F(JobPaceTest, ACommandHalfWayCostsOnePause)
-{
+    // A job: its start, what it ended with, and what the panel holds or was sent.
     struct Job {
         Act start;
-        Product made;     // what the job ended with
-        Product expected; // what the panel holds, or what was sent to it
+        Product made;
+        Product expected;
     };
     const Job configRead{[this] {
                              Model(false);
@@ -126,6 +124,12 @@ TEST_F(JobPaceTest, ACommandHalfWayCostsOnePause)
                      [this] { return NewestInTheRing(); }};
     const Job download{[this] { Click(form->File_ButtA); }, [this] { return FileRecords(); },
                        [this] { return RingRecords(); }};
+
+    sim::Bytes panelConfig;
+};
+
+TEST_F(JobPaceTest, ACommandHalfWayCostsOnePause)
+{
     const Act showParams = [this] { form->TePageControl1->setCurrentWidget(form->TeTabSheet3); };
     const Act queryParams = [this] { form->QueryA_Butt->click(); };
     struct Case {
@@ -177,5 +181,49 @@ TEST_F(JobPaceTest, ACommandHalfWayCostsOnePause)
         const bool blockRead = c.sent && c.function == 0x03;
         EXPECT_EQ(form->TeSComboBox4->currentText(), blockRead ? QStringLiteral("2025") : QStringLiteral("2012"));
         form->TePageControl1->setCurrentIndex(0);
+    }
+}
+
+TEST_F(JobPaceTest, ASearchTakesOverOnlyFromTheMonitorAndTheLast15)
+{
+    struct Case {
+        const char* what;
+        Act start;
+        int half;                               // requests of the job before Search, Start
+        const Job* ends;                        // the job that runs on to its end; none: the search takes over
+        QPushButton* TForm1::*button = nullptr; // taken over: the job's button, back to idle
+        QString idle{};
+    };
+    const Case cases[] = {
+        {"configuration read", configRead.start, 34, &configRead},
+        {"configuration write", configWrite.start, 34, &configWrite},
+        {"configuration write, its closing command", configWrite.start, 69, &configWrite},
+        {"archive download", download.start, 38, &download},
+        {"last 15", last15.start, 8, nullptr, &TForm1::File_ButtB, QStringLiteral("АРХИВ : ПОСЛЕДНИЕ 15 ЗАПИСЕЙ")},
+        {"monitor", [this] { form->TeButton2->click(); }, 3, nullptr, &TForm1::TeButton2,
+         QStringLiteral("ЗАПУСК МОНИТОРА")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        StartPanel(1500, 0, panelConfig);
+        clock.Advance(1000);
+        c.start();
+        ASSERT_TRUE(clock.RunUntil([&] { return requests >= c.half; }, 60'000));
+        const std::uint8_t job = SeqState;
+        form->CustomItem5Click();
+        if (c.ends) {
+            EXPECT_EQ(SeqState, job);
+            EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+            ASSERT_TRUE(clock.RunUntil([] { return SeqState == 0; }, 600'000));
+            EXPECT_EQ(c.ends->made(), c.ends->expected()) << "the job ends as it does alone";
+            EXPECT_TRUE(std::all_of(line->written.begin(), line->written.end(), [](const Bytes& f) {
+                return f[0] == 247;
+            })) << "no poll";
+        } else {
+            EXPECT_EQ(SeqState, State::Search);
+            EXPECT_EQ((form.get()->*c.button)->text(), c.idle);
+            form->CustomItem5Click(); // stopped
+        }
+        clock.Advance(1000);
     }
 }
