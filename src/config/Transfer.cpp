@@ -83,6 +83,27 @@ QString ParseRefusal(const ParseResult& result)
     return {};
 }
 
+// Where a configuration whose stored CRC fails came from, as its question and its cancel line
+// name it.
+struct Origin {
+    QString of;
+    QString cancelled;
+};
+const Origin FromPanel{QStringLiteral("пульта"), QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА.")};
+const Origin FromFile{QStringLiteral("в файле"), QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ В ФАЙЛЕ.")};
+
+// A configuration whose stored CRC does not match its bytes may be damaged: it replaces the
+// window's only when the engineer says so (No, the default, keeps the window's).
+bool DamagedMayReplace(TForm1& form, const Origin& origin)
+{
+    return MessageBox::AskYesNo(&form,
+                                QStringLiteral("Конфигурация %1 не прошла проверку: её контрольная сумма не совпадает "
+                                               "с данными, конфигурация может быть повреждена.\n"
+                                               "Заменить ею конфигурацию в окне?")
+                                    .arg(origin.of),
+                                true);
+}
+
 // The file commands act only while no job runs; true once the user has chosen a file.
 bool ChooseFile(TForm1& form, FileDialog& dialog)
 {
@@ -160,19 +181,16 @@ Verdict EndConfigRead(TForm1& form)
         TakeReadConfiguration(form);
         return Verdict::Taken;
     }
-    // The image's CRC is what catches a page that came from another request: a damaged
-    // configuration replaces the window's only when the engineer says so, once the cycle is over.
+    // The image's CRC is what catches a page that came from another request: the question waits
+    // until the cycle is over. The last page was taken all the same; its CRC line is not followed
+    // by "ОК.".
     form.AfterReplyCycle([&form] {
-        if (MessageBox::AskYesNo(&form,
-                                 QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не "
-                                                "совпадает с данными, конфигурация может быть повреждена.\n"
-                                                "Заменить ею конфигурацию в окне?"),
-                                 true))
+        if (DamagedMayReplace(form, FromPanel))
             TakeReadConfiguration(form);
         else
-            form.TeMemo1->Add(QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА."));
+            form.TeMemo1->Add(FromPanel.cancelled);
     });
-    return Verdict::Taken;
+    return Verdict::TakenSilently;
 }
 
 // The echo of the closing write ends the configuration write.
@@ -307,11 +325,16 @@ void TForm1::Load_ButtBClick()
     }
     const auto image = std::make_unique<Image>();
     std::copy(bytes.begin(), bytes.end(), image->begin());
-    const ParseResult parsed = ParseConfigImage(*image);
-    if (parsed.verdict != ParseResult::Verdict::Taken) {
-        ReportToLog(*this, LogColors::Reply, ParseRefusal(parsed));
+    if (const ParseResult refused = CheckConfigImage(*image); refused.verdict != ParseResult::Verdict::Taken) {
+        ReportToLog(*this, LogColors::Reply, ParseRefusal(refused));
         return;
     }
+    // The program saves every file with a good CRC: one that fails was changed since.
+    if (!ImageCrcMatches(*image) && !DamagedMayReplace(*this, FromFile)) {
+        ReportToLog(*this, LogColors::Reply, FromFile.cancelled);
+        return;
+    }
+    const ParseResult parsed = ParseConfigImage(*image);
     ConfigImage = *image;
     if (parsed.droppedRows > 0)
         ReportToLog(*this, LogColors::Reply, ParseRefusal(parsed));

@@ -10,6 +10,9 @@
 enum class Verdict : std::uint8_t {
     // The answer to the request, taken.
     Taken,
+    // The answer to the request, taken, but what it brought waits for the engineer's word: the
+    // handler's own lines say so, and no "ОК." stands under them.
+    TakenSilently,
     // Not the answer to the request (another length or kind): that answer, or a late one to an
     // earlier request, may still be on its way, so the line is held quiet before the next request.
     RefusedOnLine,

@@ -103,7 +103,7 @@ Verdict DispatchReply()
     // A panel that answers a step with anything its handler does not take (an exception, a reply
     // refused or of another kind) must not keep a counted job running for ever: it is an error
     // of the step. The boot loader's other replies are not counted; the frame is repeated.
-    if (jobStep && verdict != Verdict::Taken && SeqState == state
+    if (jobStep && verdict != Verdict::Taken && verdict != Verdict::TakenSilently && SeqState == state
         && (state != State::Firmware || IsException(function)))
         Form1->ReportLinkError(static_cast<std::uint8_t>(Jobs::ErrorKindOf(state, false)));
     return verdict;

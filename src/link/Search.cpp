@@ -25,7 +25,8 @@ void TForm1::CustomItem5Click()
         return;
     }
     // Abandoning a configuration transfer or a firmware download half-way would leave the panel
-    // half-written; the search waits for them.
+    // half-written, and an archive download a file that looks whole; the search does not start
+    // over them.
     if (const Jobs::Job* job = Jobs::JobOf(SeqState); job && !job->searchMayInterrupt)
         return;
     if (SeqState != 0) {
@@ -33,7 +34,7 @@ void TForm1::CustomItem5Click()
         // and its handler must not bring the job back over the search.
         if (PendingReq == Jobs::AwaitedOf(SeqState))
             PendingReq = Awaited::Abandoned;
-        EndJob(); // an archive job or the monitor, through its own stop
+        EndJob(); // the last 15 records or the monitor, through its own stop
     }
     HideDeviceBox();
     addrBeforeSearch_ = DevAddr;

@@ -104,9 +104,9 @@ Verdict TForm1::OnArchiveCount15()
 {
     if (!Holds(2))
         return Verdict::RefusedOnLine;
-    // A count past the ring's size still has a full ring behind it: its newest records are read
-    // and numbered as those of a full ring.
-    const int count = std::min(ReplyWord(3), Ring::Size);
+    // The rows are numbered from the count, also past the ring's size (the panel counts on after
+    // its ring has wrapped); the records read are the ring's newest 15 all the same.
+    const int count = ReplyWord(3);
     ArchNo = static_cast<std::uint16_t>(count > Last15Rows ? count - Last15Rows : 0);
     SeqState = State::Last15Pointers;
     ErrCount = 0;
@@ -226,7 +226,7 @@ void RegisterArchiveJobs(TForm1& form)
     Jobs::Job download{.kind = ErrorKind::Archive,
                        .timeoutKind = ErrorKind::Archive,
                        .giveUp = {20, ArchiveTitle, ArchiveGiveUp},
-                       .searchMayInterrupt = true,
+                       .searchMayInterrupt = false, // cut half-way, its file would look whole
                        .paceMs = PaceMs};
     // Each block closes the port after its reply and opens it again for the next, so that the port
     // is free between two blocks.
@@ -244,8 +244,8 @@ void RegisterArchiveJobs(TForm1& form)
         form.File_ButtC->setEnabled(true);
         form.TeProgressBar2->hide();
         ArchToFile = 0;
-        // Ended early (given up, or a device search): the lines written so far are kept, and a
-        // file that will not close is said once the job's own lines stand in the log.
+        // Ended early (given up, a failed send, the window closed): the lines written so far are
+        // kept, and a file that will not close is said once the job's own lines stand in the log.
         if (const QString reason = FinishArchiveFile(); !reason.isEmpty())
             form.AfterReplyCycle([&form, reason] { form.TeMemo1->Add(FileErrorLine(reason)); });
     };

@@ -24,22 +24,24 @@ bool InSearch(std::uint8_t s)
 struct JobRow {
     bool (*runs)(std::uint8_t state);
     bool page;
+    bool pageShow;
     bool setting;
     bool recordCount;
 };
 
 // The firmware download and the device search own the line: a request of a page would go into the
-// boot loader's stream or to whatever address is being polled.
+// boot loader's stream or to whatever address is being polled. Every other job lets the ПРОГ.-1
+// page read its block when it is shown, so that the page never shows its defaults as the panel's.
 // clang-format off
 constexpr JobRow Rows[] = {
-    // job                page   setting record count
-    {NoJob,               true,  true,   true},
-    {InConfigTransfer,    false, true,   false},
-    {InLast15,            false, true,   true},
-    {InDownload,          false, true,   true},
-    {InMonitor,           true,  true,   true},
-    {InFirmware,          false, false,  false},
-    {InSearch,            false, false,  false},
+    // job                page   page shown setting record count
+    {NoJob,               true,  true,      true,   true},
+    {InConfigTransfer,    false, true,      true,   false},
+    {InLast15,            false, true,      true,   true},
+    {InDownload,          false, true,      true,   true},
+    {InMonitor,           true,  true,      true,   true},
+    {InFirmware,          false, false,     false,  false},
+    {InSearch,            false, false,     false,  false},
 };
 // clang-format on
 
@@ -52,6 +54,7 @@ bool MayRun(CommandKind kind)
             continue;
         switch (kind) {
         case CommandKind::Page: return row.page;
+        case CommandKind::ParamPageShow: return row.pageShow;
         case CommandKind::Setting: return row.setting;
         case CommandKind::RecordCount: return row.recordCount;
         }

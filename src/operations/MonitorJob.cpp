@@ -111,10 +111,9 @@ Verdict TForm1::OnMonitorStart()
     if (IoBuf[2] != 2 * HeaderRegisters)
         return Verdict::RefusedOnLine;
     // Not this panel's header (another device at this address): nothing is taken and the header
-    // is asked for again at the next tick. The reply itself came whole, as the answer to its
-    // request, and keeps its "ОК.".
-    if (ReplyLow(PanelReg::Type) != PanelTypeCode)
-        return Verdict::Taken;
+    // is asked for again at the next tick.
+    if (!FromThisPanel(*this))
+        return Verdict::RefusedContent;
     SeqState = State::MonitorHead;
     TeMemo3->clear();
     SetLogColor(TeMemo3, LogColors::Reply);

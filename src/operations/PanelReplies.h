@@ -1,6 +1,6 @@
 #pragma once
-// What the archive jobs and the monitor share: the archive ring's registers, the words of a
-// function 03 reply, the job states, and the registration of reply handlers.
+// What the archive jobs, the monitor and the parameter page share: the archive ring's registers,
+// the job states, the check of the device that answered, and the registration of reply handlers.
 #include "Data.h"
 #include "Dispatch.h"
 #include "Jobs.h"
@@ -40,6 +40,17 @@ inline bool InDownload(std::uint8_t s)
 inline bool InMonitor(std::uint8_t s)
 {
     return s >= State::MonitorHeader && s <= State::MonitorRecord;
+}
+
+// The function 03 reply read from register 0 names this kind of panel. Another kind of device at
+// the address asked answered whole: the exchange log says so, and its caller refuses the reply for
+// what it says (no "ОК.").
+inline bool FromThisPanel(TForm1& form)
+{
+    if (ReplyLow(PanelReg::Type) == PanelTypeCode)
+        return true;
+    form.TeMemo1->Add(QStringLiteral("   : ОШИБКА -> ответ не от пульта КРИНТ-ЗУЛ."));
+    return false;
 }
 
 using ReplyRow = std::pair<std::uint8_t, Verdict (TForm1::*)()>;

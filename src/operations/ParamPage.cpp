@@ -4,6 +4,7 @@
 #include "Net.h"
 #include "Operations.h"
 #include "PageCommands.h"
+#include "PanelReplies.h"
 #include "ParamTexts.h"
 #include "Shown.h"
 #include "SoundRegister.h"
@@ -28,7 +29,6 @@ constexpr int TrimZero = 0x707F;
 constexpr std::uint16_t MaxExtraTimeout = 4800;
 
 const QString WrongLength = QStringLiteral("   : НЕВЕРНАЯ ДЛИНА ОТВЕТА.");
-const QString NotThisPanel = QStringLiteral("   : ОШИБКА -> ответ не от пульта КРИНТ-ЗУЛ.");
 
 // A clock field's item: the value less the first item's value, or fallback when the list has no
 // item for it.
@@ -57,7 +57,7 @@ void ReadPageBlock(TForm1& form, TForm1::Command command, std::uint16_t count, s
 
 void TForm1::TeTabSheet3Show()
 {
-    if (!MayRun(CommandKind::Page))
+    if (!MayRun(CommandKind::ParamPageShow))
         return;
     ReadPageBlock(*this, &TForm1::TeTabSheet3Show, BlockRegisters, Awaited::ParamBlock);
 }
@@ -76,10 +76,8 @@ Verdict TForm1::OnPanelParams()
         TeMemo1->Add(WrongLength);
         return Verdict::RefusedOnLine;
     }
-    if (ReplyLow(PanelReg::Type) != PanelTypeCode) {
-        TeMemo1->Add(NotThisPanel);
+    if (!FromThisPanel(*this))
         return Verdict::RefusedContent;
-    }
     Shown::Set(TeSComboBox5, ClockItem(ReplyLow(PanelReg::Hour), 0, 23, 0, 0));
     Shown::Set(TeSComboBox6, ClockItem(ReplyLow(PanelReg::Minute), 0, 59, 0, 0));
     Shown::Set(TeSComboBox7, ClockItem(ReplyLow(PanelReg::Second), 0, 59, 0, 0));

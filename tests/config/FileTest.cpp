@@ -33,6 +33,16 @@ protected:
         ASSERT_EQ(f.write(bytes), bytes.size());
     }
 
+    // The image's bytes with their stored CRC (bytes 12900 and 12901, low byte first) made right,
+    // as in a file this program saved.
+    static QByteArray WithGoodCrc(QByteArray bytes)
+    {
+        const std::uint16_t crc = Crc16(reinterpret_cast<const std::uint8_t*>(bytes.constData()), 12900);
+        bytes[12900] = static_cast<char>(crc & 0xFF);
+        bytes[12901] = static_cast<char>(crc >> 8);
+        return bytes;
+    }
+
     QTemporaryDir dir;
     QString answer; // the path the dialog gives, empty for a cancel
     std::vector<const FileDialog*> shown;
@@ -141,12 +151,65 @@ TEST_F(FileTest, RowsLeftOutOfALoadedFileAreSaid)
     QByteArray spoiled = ImageBytes();
     spoiled[12484] = char(0xFF); // the first rule's activator names no zone
     spoiled[12485] = char(0xFF);
-    Write(Path("rows.bin"), spoiled);
+    Write(Path("rows.bin"), WithGoodCrc(spoiled));
     answer = Path("rows.bin");
     Click("Load_ButtB");
+    EXPECT_TRUE(questions.empty());
     EXPECT_EQ(Log(), QStringList{QStringLiteral(
                          "   : ОШИБКА -> правил автоматики не принято: 1 (зона или команды вне таблиц).")});
     EXPECT_GT(Data::NodeCount, 0) << "the rest of the configuration is taken";
+}
+
+// A file whose stored CRC fails was changed after this program saved it: it replaces the
+// window's configuration only when the engineer says so, and No, the default, keeps the window's
+// model and image byte for byte.
+TEST_F(FileTest, AFileWhoseCrcFailsAsksBeforeItReplacesTheWindowsConfiguration)
+{
+    SampleImage();
+    answer = Path("plant.bin");
+    Click("Save_ButtB");
+    QByteArray damaged = Contents(answer);
+    ASSERT_EQ(damaged.size(), ConfigImageSize);
+    damaged[7] = 0; // a letter of zone 0's name
+    Write(Path("damaged.bin"), damaged);
+    const QString question = QStringLiteral("Конфигурация в файле не прошла проверку: её контрольная сумма не "
+                                            "совпадает с данными, конфигурация может быть повреждена.\n"
+                                            "Заменить ею конфигурацию в окне?");
+    const QString cancelled = QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ В ФАЙЛЕ.");
+    struct Case {
+        const char* what;
+        const char* file;
+        bool yes;
+        QStringList asked;
+        bool loaded;
+        QStringList log;
+    };
+    const Case cases[] = {
+        {"a file this program saved", "plant.bin", false, {}, true, {}},
+        {"one byte zeroed, No", "damaged.bin", false, {question}, false, {cancelled}},
+        {"one byte zeroed, Yes", "damaged.bin", true, {question}, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OtherModel();
+        ASSERT_EQ(BuildConfigImage(), BuildResult::Built);
+        const QStringList model = ModelText();
+        const QByteArray image = ImageBytes();
+        form->TeMemo1->Clear();
+        questions.clear();
+        answerYes = c.yes;
+        answer = Path(c.file);
+        Click("Load_ButtB");
+        EXPECT_EQ(questions, c.asked);
+        EXPECT_EQ(Log(), c.log);
+        if (c.loaded) {
+            EXPECT_EQ(ImageBytes(), Contents(answer));
+            EXPECT_NE(ModelText(), model);
+        } else {
+            EXPECT_EQ(ImageBytes(), image);
+            EXPECT_EQ(ModelText(), model);
+        }
+    }
 }
 
 TEST_F(FileTest, FailedOrRefusedSaveKeepsThePreviousFile)

@@ -153,9 +153,10 @@ TEST_F(TransferTest, LateRepliesAreNeverTakenForTheNextPage)
     EXPECT_EQ(simPanel->ConfigCommits(), 1);
 }
 
-// The image's CRC catches a page answered with another page's bytes: the read says so and asks,
-// once its reply cycle is over, whether the damaged configuration replaces the window's (No,
-// the default, keeps the window's model and image byte for byte).
+// The image's CRC catches a page answered with another page's bytes: the read says so, with no
+// "ОК." under it, and asks, once its reply cycle is over, whether the damaged configuration
+// replaces the window's (No, the default, keeps the window's model and image byte for byte). The
+// last page itself was taken: no error is counted and no page asked again.
 TEST_F(TransferTest, ReadWithAWrongCrcAsksBeforeTakingTheConfiguration)
 {
     const sim::Bytes image = SampleImage();
@@ -191,7 +192,9 @@ TEST_F(TransferTest, ReadWithAWrongCrcAsksBeforeTakingTheConfiguration)
         Advance(100);
         ASSERT_EQ(questions, QStringList{question}) << yes;
         EXPECT_TRUE(cycleOver) << yes;
-        const QStringList crcLines{readLine + QStringLiteral("  ошибка CRC."), ok};
+        EXPECT_EQ(requests, 68) << yes;
+        EXPECT_EQ(Status(2), deviceText) << yes;
+        const QStringList crcLines{readLine + QStringLiteral("  ошибка CRC.")};
         if (yes) {
             EXPECT_EQ(Log(), crcLines);
             EXPECT_NE(ModelText(), model);

@@ -6,8 +6,10 @@
 #include "FileDialogSeam.h"
 #include "PanelSimPeer.h"
 
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -37,12 +39,14 @@ protected:
         EngineTest::TearDown();
     }
 
-    // A fresh panel whose archive has had `records` stored (more than 1500 wrap the ring).
-    void StartPanel(int records, double eventsPerSecond = 0)
+    // A fresh panel whose archive has had `records` stored (more than 1500 wrap the ring), with
+    // config in its configuration memory (none: blank).
+    void StartPanel(int records, double eventsPerSecond = 0, sim::Bytes config = {})
     {
         sim::SimOptions options;
         options.archiveRecords = records;
         options.eventRate = eventsPerSecond;
+        options.config = std::move(config);
         simPanel = std::make_unique<sim::PanelSim>(std::move(options));
         peer = std::make_unique<PanelSimPeer>(*simPanel, clock);
         line->written.clear();
@@ -55,6 +59,19 @@ protected:
         return clock.AdvanceUntil([] { return Data::SeqState == 0; }, 600'000, 5);
     }
 
+    // The lines of the archive text file at path, without their CR LF; a file that does not end
+    // with one says so.
+    static QStringList FileLines(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QString text = QStringDecoder("windows-1251")(file.readAll());
+        if (!text.endsWith(QStringLiteral("\r\n")))
+            return {QStringLiteral("<no CR LF at the end>")};
+        text.chop(2);
+        return text.split(QStringLiteral("\r\n"));
+    }
     // The simulator's record at reg, as the program reads it.
     ArchiveRecord RingRecord(int reg) const
     {

@@ -3,28 +3,9 @@
 #include "ArchiveFixture.h"
 #include "FileDialogSeam.h"
 
-#include <QFile>
-#include <QStringDecoder>
-
 #include <algorithm>
 
 using namespace Data;
-
-namespace {
-
-QStringList FileLines(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QString text = QStringDecoder("windows-1251")(file.readAll());
-    if (!text.endsWith(QStringLiteral("\r\n")))
-        return {QStringLiteral("<no CR LF at the end>")};
-    text.chop(2);
-    return text.split(QStringLiteral("\r\n"));
-}
-
-} // namespace
 
 TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
 {
@@ -45,8 +26,9 @@ TEST_F(ArchiveTest, Last15ShowsTheNewestRecordsNewestOnTop)
         {"16 records", 16, 8193, 15, 1},
         {"all 1500: head 9691, tail 8192", 1500, 9677, 15, 1485},
         {"wrapped: head 8200, tail 8201", 1509, 9686, 15, 1485},
-        {"a count of 1501: numbered as 1500", 1500, 9677, 15, 1485, 1501},
-        {"a count of 65535: numbered as 1500", 1509, 9686, 15, 1485, 65535},
+        {"a count of 1501: numbered from 1486", 1500, 9677, 15, 1486, 1501},
+        {"a count of 2000: numbered 1985 to 1999", 1509, 9686, 15, 1985, 2000},
+        {"a count of 65535: numbered from 65520", 1509, 9686, 15, 65520, 65535},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -180,6 +180,23 @@ TEST_F(FirmwareCommandTest, DownloadOfAPackageBySize)
     }
 }
 
+// A device search cannot cut the download short: the panel gets the whole package.
+TEST_F(FirmwareCommandTest, ASearchDoesNotStartDuringTheDownload)
+{
+    const QByteArray package = Package(17);
+    answers = {Put(QStringLiteral("fw.hex"), package)};
+    Click(form->CustomItem13);
+    ASSERT_TRUE(clock.AdvanceUntil([this] { return Sent() == 60u; }, 60000, 5));
+    form->CustomItem5Click();
+    EXPECT_EQ(SeqState, State::Firmware);
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+    ASSERT_TRUE(clock.AdvanceUntil([] { return SeqState == 0; }, 60000, 5));
+    EXPECT_EQ(Sent(), 122u + 2);
+    EXPECT_FALSE(simPanel->InBootMode());
+    const sim::Bytes& flash = simPanel->Boot().Flash();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(flash.data()), Flash), package.first(Flash));
+}
+
 TEST_F(FirmwareCommandTest, PackagesThatAreRefused)
 {
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.hex")));

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <QTabWidget>
 
 using namespace Data;
@@ -132,13 +133,13 @@ TEST_F(MonitorTest, RefusedRepliesAreAskedForAgain)
         const char* what;
         int reply; // the reply spoiled
         Bytes data;
-        bool ok; // the reply keeps its "ОК." in the exchange log
+        QStringList said; // the exchange log's lines after the reply: never "ОК."
     };
     const Case cases[] = {
-        {"header of another device", 1, Bytes(46, 0), true},
-        {"head pointer outside the ring", 2, {0x25, 0xDC}, false},
-        {"poll with the pointer 0", 3, {0x00, 0x00}, false},
-        {"poll with no register", 3, {}, false},
+        {"header of another device", 1, Bytes(46, 0), {QStringLiteral("   : ОШИБКА -> ответ не от пульта КРИНТ-ЗУЛ.")}},
+        {"head pointer outside the ring", 2, {0x25, 0xDC}, {}},
+        {"poll with the pointer 0", 3, {0x00, 0x00}, {}},
+        {"poll with no register", 3, {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -149,7 +150,7 @@ TEST_F(MonitorTest, RefusedRepliesAreAskedForAgain)
         };
         Click(form->TeButton2);
         ASSERT_TRUE(clock.AdvanceUntil([this, &c] { return requests == c.reply && !form->Timer_Rx.Enabled(); }, 10000));
-        EXPECT_EQ(Log().last() == ok, c.ok) << Log().last().toStdString();
+        EXPECT_EQ(Log().filter(QRegularExpression(QStringLiteral("^   : "))), c.said);
         ASSERT_TRUE(clock.AdvanceUntil([this, &c] { return requests == 4 + (c.reply == 1); }, 10000));
         EXPECT_EQ(FirstRegister(line->written[static_cast<std::size_t>(c.reply)]),
                   FirstRegister(line->written[static_cast<std::size_t>(c.reply - 1)]))

@@ -150,26 +150,37 @@ TEST_F(ParamPageTest, ABlockNotFromThisPanelOrOfAnotherLengthChangesNothingAndSa
     }
 }
 
-TEST_F(ParamPageTest, ShowingThePageReadsInTheJobsItsButtonReadsIn)
+// Showing the page reads the block between two steps of every job but the two that own the line;
+// its button reads only where the other page commands go out.
+TEST_F(ParamPageTest, ShowingThePageReadsInEveryJobButTheFirmwareAndTheSearch)
 {
     struct Case {
         std::uint8_t state;
-        bool sends;
+        bool shownReads;
+        bool buttonReads;
     };
     const Case cases[] = {
-        {State::Idle, true},          {State::MonitorPoll, true}, {State::ConfigRead, false},
-        {State::ArchiveBlock, false}, {State::Firmware, false},   {State::Search, false},
+        {State::Idle, true, true},
+        {State::MonitorPoll, true, true},
+        {State::ConfigRead, true, false},
+        {State::ConfigWrite, true, false},
+        {State::ConfigClose, true, false},
+        {State::Last15Record, true, false},
+        {State::ArchivePointers, true, false},
+        {State::ArchiveBlock, true, false},
+        {State::Firmware, false, false},
+        {State::Search, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.state));
         SeqState = c.state; // no reply of the job awaited: a command goes out at once
         line->written.clear();
         ShowPage(form->TeTabSheet3);
-        EXPECT_EQ(Sent(), c.sends ? 1u : 0u);
+        EXPECT_EQ(line->written, c.shownReads ? std::vector<Bytes>{BlockRead} : std::vector<Bytes>{});
         form->Timer_Rx.SetEnabled(false);
         line->written.clear();
         form->QueryA_ButtClick();
-        EXPECT_EQ(Sent(), c.sends ? 1u : 0u);
+        EXPECT_EQ(Sent(), c.buttonReads ? 1u : 0u);
         form->Timer_Rx.SetEnabled(false);
         form->Timer_Programm.SetEnabled(false);
         SeqState = 0;

@@ -173,22 +173,22 @@ TEST_F(SearchTest, PortFailureEndsTheSearchWithTheAddressBefore)
     EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА ОТКРЫТИЯ ПОРТА COM1"));
 }
 
-TEST_F(SearchTest, TakesOverFromTheArchiveDownloadThroughItsOwnEnd)
+// Cut half-way, the download would leave a file whose header and lines look whole.
+TEST_F(SearchTest, LeavesTheArchiveDownloadToItsEnd)
 {
     QTemporaryDir dir;
     ArchiveFile = std::make_unique<QFile>(dir.filePath(QStringLiteral("file_.txt")));
     ASSERT_TRUE(ArchiveFile->open(QIODevice::WriteOnly));
     ArchToFile = 1;
-    form->File_ButtA->setText(QStringLiteral("СТОП"));
-    form->File_ButtB->setEnabled(false);
-    form->TeMemo2->show();
+    form->File_ButtA->setText(QStringLiteral("ОСТАНОВИТЬ ЗАКАЧКУ АРХИВА"));
     SeqState = 8;
     form->CustomItem5Click();
-    EXPECT_EQ(SeqState, 254);
-    EXPECT_FALSE(ArchiveFile);
-    EXPECT_EQ(ArchToFile, 0);
-    EXPECT_EQ(form->File_ButtA->text(), QStringLiteral("АРХИВ : СКАЧАТЬ В ФАЙЛ"));
-    EXPECT_TRUE(form->File_ButtB->isEnabled());
-    EXPECT_FALSE(form->TeMemo2->isVisibleTo(form.get()));
-    EXPECT_TRUE(form->TeProgressBar1->isVisibleTo(form.get()));
+    EXPECT_EQ(SeqState, 8);
+    EXPECT_TRUE(ArchiveFile);
+    EXPECT_EQ(ArchToFile, 1);
+    EXPECT_EQ(form->File_ButtA->text(), QStringLiteral("ОСТАНОВИТЬ ЗАКАЧКУ АРХИВА"));
+    EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
+    EXPECT_FALSE(form->TeProgressBar1->isVisibleTo(form.get()));
+    Advance(1000);
+    EXPECT_EQ(Sent(), 0u);
 }
