@@ -83,25 +83,17 @@ QString ParseRefusal(const ParseResult& result)
     return {};
 }
 
-// Where a configuration whose stored CRC fails came from, as its question and its cancel line
-// name it.
-struct Origin {
-    QString of;
-    QString cancelled;
-};
-const Origin FromPanel{QStringLiteral("пульта"), QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА.")};
-const Origin FromFile{QStringLiteral("в файле"), QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ В ФАЙЛЕ.")};
-
 // A configuration whose stored CRC does not match its bytes may be damaged: it replaces the
-// window's only when the engineer says so (No, the default, keeps the window's).
-bool DamagedMayReplace(TForm1& form, const Origin& origin)
+// window's only when the engineer says so (No, the default, keeps the window's). The same question
+// for one read from the panel and one loaded from a file; the cancel line says which was refused.
+bool DamagedMayReplace(TForm1& form)
 {
-    return MessageBox::AskYesNo(&form,
-                                QStringLiteral("Конфигурация %1 не прошла проверку: её контрольная сумма не совпадает "
-                                               "с данными, конфигурация может быть повреждена.\n"
-                                               "Заменить ею конфигурацию в окне?")
-                                    .arg(origin.of),
-                                true);
+    return MessageBox::AskYesNo(
+        &form,
+        QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не совпадает "
+                       "с данными, конфигурация может быть повреждена.\n"
+                       "Заменить ею конфигурацию в окне?"),
+        true);
 }
 
 // The file commands act only while no job runs; true once the user has chosen a file.
@@ -185,10 +177,10 @@ Verdict EndConfigRead(TForm1& form)
     // until the cycle is over. The last page was taken all the same; its CRC line is not followed
     // by "ОК.".
     form.AfterReplyCycle([&form] {
-        if (DamagedMayReplace(form, FromPanel))
+        if (DamagedMayReplace(form))
             TakeReadConfiguration(form);
         else
-            form.TeMemo1->Add(FromPanel.cancelled);
+            form.TeMemo1->Add(QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ ПУЛЬТА."));
     });
     return Verdict::TakenSilently;
 }
@@ -330,8 +322,8 @@ void TForm1::Load_ButtBClick()
         return;
     }
     // The program saves every file with a good CRC: one that fails was changed since.
-    if (!ImageCrcMatches(*image) && !DamagedMayReplace(*this, FromFile)) {
-        ReportToLog(*this, LogColors::Reply, FromFile.cancelled);
+    if (!ImageCrcMatches(*image) && !DamagedMayReplace(*this)) {
+        ReportToLog(*this, LogColors::Reply, QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ В ФАЙЛЕ."));
         return;
     }
     const ParseResult parsed = ParseConfigImage(*image);

@@ -172,7 +172,7 @@ TEST_F(FileTest, AFileWhoseCrcFailsAsksBeforeItReplacesTheWindowsConfiguration)
     ASSERT_EQ(damaged.size(), ConfigImageSize);
     damaged[7] = 0; // a letter of zone 0's name
     Write(Path("damaged.bin"), damaged);
-    const QString question = QStringLiteral("Конфигурация в файле не прошла проверку: её контрольная сумма не "
+    const QString question = QStringLiteral("Конфигурация пульта не прошла проверку: её контрольная сумма не "
                                             "совпадает с данными, конфигурация может быть повреждена.\n"
                                             "Заменить ею конфигурацию в окне?");
     const QString cancelled = QStringLiteral("   : ОТМЕНЕНО: НЕВЕРНАЯ CRC КОНФИГУРАЦИИ В ФАЙЛЕ.");
