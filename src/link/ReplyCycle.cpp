@@ -41,14 +41,16 @@ bool IsRequestFunction(std::uint8_t function)
 // asked, it answers the request's function (or refuses it), and a function 03 reply holds as many
 // bytes as its byte count says (else its handler would read bytes that never came). The refusal's
 // log line, or none for a reply fit for its handler. Function codes the panel never answers with
-// are left to the dispatch, which gives them no line.
+// (the two bytes FF FF among them) are left to the dispatch, which gives them no line.
 std::optional<QString> Mismatch()
 {
+    const std::uint8_t function = IoBuf[1] & 0x7F;
+    if (!IsRequestFunction(function))
+        return std::nullopt;
     if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress)
         return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
             .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
-    const std::uint8_t function = IoBuf[1] & 0x7F;
-    if (ReplyAddress >= 0 && IsRequestFunction(function) && function != ReplyFunction)
+    if (ReplyAddress >= 0 && function != ReplyFunction)
         return ExceptionLine;
     if (IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount))
         return ExceptionLine;

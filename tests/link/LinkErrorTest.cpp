@@ -304,6 +304,7 @@ TEST_F(LinkErrorTest, RepliesThatAreNotTheStepsAnswerCountInACountedJob)
         {"byte count beyond the reply", WithCrc({0xF7, 0x03, 0xC0, 0x00, 0x01}), 1},
         {"another function", WithCrc({0xF7, 0x2B, 0x00}), 1},
         {"a write's echo", WithCrc({0xF7, 0x06, 0x0F, 0x00, 0x00, 0x60}), 1},
+        {"FF FF", {0xFF, 0xFF}, 1},
     };
     for (const Case& c : cases) {
         panel.answer = [&](const Bytes&) { return std::vector<PeerChunk>{{10, c.reply}}; };
@@ -311,6 +312,7 @@ TEST_F(LinkErrorTest, RepliesThatAreNotTheStepsAnswerCountInACountedJob)
         Advance(5 + 10 + 150 + 5);
         EXPECT_EQ(ErrCount, 1) << c.name;
         EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01")) << c.name;
+        EXPECT_NE(Log().last(), QStringLiteral("   : ОК.")) << c.name;
         SeqState = 0;
         Advance(1000);
     }

@@ -79,9 +79,7 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         {"no reply", {}, {"RX :", "   : TIME OUT."}},
         {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}},
         {"unknown function", {{10, unknown}}, {rx(unknown)}},
-        {"FF FF",
-         {{10, {0xFF, 0xFF}}},
-         {rx({0xFF, 0xFF}), "   : ОШИБКА -> ответ с адреса 255 на запрос к адресу 247."}},
+        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF})}}, // passes the CRC: no function the panel answers with
         {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
         {"another address",
          {{10, elsewhere}},
