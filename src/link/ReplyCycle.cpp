@@ -38,16 +38,17 @@ bool IsRequestFunction(std::uint8_t function)
 }
 
 // The reply checked against its request, as far as its frame tells: it comes from the address
-// asked, it answers the request's function (or refuses it), and a function 03 reply holds as many
-// bytes as its byte count says (else its handler would read bytes that never came). The refusal's
-// log line, or none for a reply fit for its handler. Function codes the panel never answers with
-// (the two bytes FF FF among them) are left to the dispatch, which gives them no line.
+// asked (the echo of a bus address write also from the address written), it answers the
+// request's function (or refuses it), and a function 03 reply holds as many bytes as its byte
+// count says (else its handler would read bytes that never came). The refusal's log line, or none
+// for a reply fit for its handler. Function codes the panel never answers with (the two bytes
+// FF FF among them) are left to the dispatch, which gives them no line.
 std::optional<QString> Mismatch()
 {
     const std::uint8_t function = IoBuf[1] & 0x7F;
     if (!IsRequestFunction(function))
         return std::nullopt;
-    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress)
+    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress && IoBuf[0] != MovedAddress)
         return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
             .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
     if (ReplyAddress >= 0 && function != ReplyFunction)
