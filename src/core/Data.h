@@ -41,6 +41,8 @@ using EepromImageArray = std::array<byte, EepromSize>;
     /* Exchange engine. */                                                                         \
     X(IoBufArray, IoBuf, )                                                                         \
     X(i32, RxCount, 0)                                                                             \
+    /* More bytes came behind the reply read than it took: it was not alone on the line. */        \
+    X(bool, RxOverrun, false)                                                                      \
     X(byte, RxExpected, 0)                                                                         \
     X(i32, ErrCount, 0)                                                                            \
     X(byte, SeqState, 0)                                                                           \

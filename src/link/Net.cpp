@@ -70,6 +70,7 @@ bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected, bool mo
     // be read against the request before.
     RxExpected = expected;
     RxCount = 0;
+    RxOverrun = false;
     ReplyAddress = modbus ? frame[0] : -1;
     ReplyFunction = modbus ? frame[1] : 0;
     // A panel given a new bus address may echo the write from the old address or already from
