@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The longer fault-injection run: every job against panel-sim with about one reply in ten spoilt,
+# The longer fault-injection run: every job against panel-sim with about one reply in eight spoilt,
 # for KZUL_FAULT_SEEDS seeds each (default 20), in as many parallel parts as the machine has
 # cores (KZUL_FAULT_PARTS), and the tally of its outcomes. Uses the dev preset's build folder, which
 # scripts/test.sh builds (or KZUL_BUILD_DIR).

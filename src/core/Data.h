@@ -41,6 +41,8 @@ using EepromImageArray = std::array<byte, EepromSize>;
     /* Exchange engine. */                                                                         \
     X(IoBufArray, IoBuf, )                                                                         \
     X(i32, RxCount, 0)                                                                             \
+    /* More bytes came behind the reply read than it took: it was not alone on the line. */        \
+    X(bool, RxOverrun, false)                                                                      \
     X(byte, RxExpected, 0)                                                                         \
     X(i32, ErrCount, 0)                                                                            \
     X(byte, SeqState, 0)                                                                           \
@@ -54,6 +56,9 @@ using EepromImageArray = std::array<byte, EepromSize>;
     /* reply must bear (-1: a boot-loader frame, which names neither), and its reply time-out.  */ \
     X(i32, ReplyAddress, -1)                                                                       \
     X(byte, ReplyFunction, 0)                                                                      \
+    /* A write of the panel's bus address: the address written, from which its echo may come  */   \
+    /* as well as from the address asked (-1: the request is no such write).                   */  \
+    X(i32, MovedAddress, -1)                                                                       \
     X(i32, ArmedTimeoutMs, 0)                                                                      \
     /* Configuration model. */                                                                     \
     X(ConfigImageArray, ConfigImage, )                                                             \

@@ -20,6 +20,7 @@ namespace {
 
 const QString OkLine = QStringLiteral("   : ОК.");
 const QString ExceptionLine = QStringLiteral("   : ОШИБКА.");
+const QString OverrunLine = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
 
 bool PortStaysOpen(std::uint8_t state)
 {
@@ -37,18 +38,25 @@ bool IsRequestFunction(std::uint8_t function)
     return function == 0x03 || function == 0x06 || function == 0x10;
 }
 
-// The reply checked against its request, as far as its frame tells: it comes from the address
-// asked, it answers the request's function (or refuses it), and a function 03 reply holds as many
-// bytes as its byte count says (else its handler would read bytes that never came). The refusal's
-// log line, or none for a reply fit for its handler. Function codes the panel never answers with
-// are left to the dispatch, which gives them no line.
+// The reply checked against its request, as far as the line and its frame tell: nothing came
+// behind it (of two answers in one reply's time, a late one and the request's own, neither can be
+// told for the answer; a broken frame says nothing), it comes from the address asked (the echo of
+// a bus address write also from the address written), it answers the request's function (or
+// refuses it), and a function 03 reply holds as many bytes as its byte count says (else its
+// handler would read bytes that never came). The refusal's log line, or none for a reply fit for
+// its handler. Function codes the panel never answers with (the two bytes FF FF among them) are
+// left to the dispatch, which gives them no line.
 std::optional<QString> Mismatch()
 {
-    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress)
+    if (RxOverrun)
+        return OverrunLine;
+    const std::uint8_t function = IoBuf[1] & 0x7F;
+    if (!IsRequestFunction(function))
+        return std::nullopt;
+    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress && IoBuf[0] != MovedAddress)
         return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
             .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
-    const std::uint8_t function = IoBuf[1] & 0x7F;
-    if (ReplyAddress >= 0 && IsRequestFunction(function) && function != ReplyFunction)
+    if (ReplyAddress >= 0 && function != ReplyFunction)
         return ExceptionLine;
     if (IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount))
         return ExceptionLine;
@@ -138,7 +146,8 @@ void TForm1::Timer_RxTimer()
         return;
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    ComPort1.AbortAllAsync(); // the rest of a reply that overran its length is not taken
+    RxOverrun = ComPort1.Overran();
+    ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;
     if (!PortStaysOpen(state))
         ComPort1.Close();
@@ -168,6 +177,7 @@ void TForm1::Timer_RxTimer()
 void TForm1::ClosingSteps()
 {
     RxCount = 0;
+    RxOverrun = false;
     PendingReq = 0;
     ParamSync = 0;
     if (!parked_.Empty()) {

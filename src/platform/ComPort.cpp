@@ -133,6 +133,8 @@ bool ComPort::WriteNow(const QByteArray& frame)
 void ComPort::AbortAllAsync()
 {
     awaiting_ = false;
+    completed_ = false;
+    overran_ = false;
     buffer_.clear();
     gap_.SetEnabled(false);
 }
@@ -163,6 +165,7 @@ void ComPort::SetBaudRate(int baud)
 void ComPort::Bytes(const QByteArray& data)
 {
     if (!awaiting_) {
+        overran_ = overran_ || completed_;
         if (guardMs_ > 0) // the line is not quiet yet
             quietAt_ = clock_.NowMs() + guardMs_;
         return;
@@ -181,7 +184,10 @@ void ComPort::Finish()
 {
     const int want = ReadLength ? ReadLength() : 0;
     QByteArray reply = buffer_.left(want);
+    const bool overran = buffer_.size() > want;
     AbortAllAsync();
+    completed_ = true;
+    overran_ = overran;
     if (OnRxChar)
         OnRxChar(reply);
 }

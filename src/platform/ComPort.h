@@ -1,9 +1,12 @@
 #pragma once
 // The serial line to the panel. One read per written request: the receive event fires once,
 // when ReadLength() bytes have come or no byte has come for 150 ms; bytes that arrive while
-// no reply is awaited are dropped, and the input is emptied before each write. After a reply that
-// failed, a write can be held until the line has been quiet (HoldUntilQuiet): a late answer to
-// the last request must have come and gone before the next request goes out.
+// no reply is awaited are dropped, and the input is emptied before each write. Bytes behind a
+// completed read (past ReadLength() in the chunk that completed it, or arriving after it until its
+// reply is taken, by AbortAllAsync) are no part of the reply, but they tell that it was not alone
+// on the line (a second answer, or a broken frame): Overran(). After a reply that failed, a write
+// can be held until the line has been quiet (HoldUntilQuiet): a late answer to the last request
+// must have come and gone before the next request goes out.
 #include "Clock.h"
 #include "PortBackend.h"
 #include "Timer.h"
@@ -40,8 +43,11 @@ public:
     int MsUntilSent() const;
     // A written frame is waiting for the line to fall quiet.
     bool Holding() const { return !held_.isEmpty(); }
-    // Cancels the awaited read; bytes of it that came are dropped.
+    // Cancels the awaited read; bytes of it that came are dropped. A completed read's reply is
+    // taken: bytes that come after it no longer count as its overrun.
     void AbortAllAsync();
+    // More bytes came behind the completed read than it took, and its reply is not taken yet.
+    bool Overran() const { return overran_; }
 
     QString Port() const { return port_; }
     // A change on an open port takes effect at once; when it fails (false, the reason in *why)
@@ -79,5 +85,7 @@ private:
     QString port_;
     int baud_ = 57600;
     bool awaiting_ = false;
+    bool completed_ = false; // a read has completed and its reply is not taken yet
+    bool overran_ = false;
     QByteArray buffer_;
 };

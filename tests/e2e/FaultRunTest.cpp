@@ -1,7 +1,8 @@
 // Every job against a panel that now and then drops, spoils, cuts short, delays past the time-out,
-// refuses its reply or sends it from another bus address (about one reply in ten, drawn from a
-// seed): the job ends with exactly what a fault-free run gives, or gives up with its own lines; it
-// never hangs and never takes a wrong result for a good one. A late reply comes half a time-out
+// refuses its reply, sends it from another bus address or sends it twice (its copy at once behind
+// it, or just ahead of the next reply: two answers in one reply's time; about one reply in eight
+// is spoilt, drawn from a seed): the job ends with exactly what a fault-free run gives, or gives up
+// with its own lines; it never hangs and never takes a wrong result for a good one. A late reply comes half a time-out
 // after its request's time-out: within the quiet the line is given after a failure. (An answer
 // later still cannot be told from the answer to the request after it: a read's reply does not
 // name what it answers.) KZUL_FAULT_SEEDS (when the tests are listed) sets the seeds per job;
@@ -36,7 +37,7 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
 
     ASSERT_NO_FATAL_FAILURE(Launch(job, {"--seed", seed, "--drop", "0.02", "--bad-crc", "0.02", "--truncate", "0.02",
                                          "--delay", "0.02", "--delay-ms", std::to_string(job.replyTimeoutMs * 3 / 2),
-                                         "--exception", "0.02", "--foreign", "0.02"}));
+                                         "--exception", "0.02", "--foreign", "0.02", "--duplicate", "0.02"}));
     ASSERT_TRUE(AwaitEnd(job)) << "never ended:\n" << LogLines().join(u'\n').toStdString();
     const int faults = FrameLogLines("fault: ");
     const QStringList log = LogLines();

@@ -108,7 +108,8 @@ std::vector<QStringList> PlainFailures()
     return {{QStringLiteral("   : TIME OUT.")},
             {QStringLiteral("   : CRC ERROR.")},
             {QStringLiteral("   : ОШИБКА.")},
-            {QStringLiteral("   : ОШИБКА -> ответ с адреса 001 на запрос к адресу 247.")}};
+            {QStringLiteral("   : ОШИБКА -> ответ с адреса 001 на запрос к адресу 247.")},
+            {QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.")}};
 }
 
 } // namespace

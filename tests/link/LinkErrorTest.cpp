@@ -190,16 +190,32 @@ TEST_F(LinkErrorTest, MonitorErrorsAreShownNotCounted)
     EXPECT_EQ(SeqState, 17);
 }
 
+// A panel given a new address may echo the write from the address asked or from the new one:
+// either echo moves the program to the new address. An echo from any other address is refused.
 TEST_F(LinkErrorTest, EchoOfAnAddressWrite)
 {
-    panel.AlwaysReply(WithCrc({0xF7, 0x06, 0x00, 0x01, 0x00, 0x0C}));
-    SendWriteRegister(1, 12, form->TeMemo1);
-    PendingReq = 1;
-    Advance(100);
-    EXPECT_EQ(DevAddr, 12);
-    EXPECT_EQ(form->TeLabel5->text(), QStringLiteral("Адрес прибора - 012"));
-    EXPECT_EQ(Status(2), QStringLiteral("DEVICE : А = 012; Baud = 57600"));
-    EXPECT_EQ(Log().last(), QStringLiteral("   : ОК."));
+    struct Case {
+        std::uint8_t from; // the echo's address
+        std::uint8_t addr; // DevAddr after it
+        QString last;      // the log's last line
+    };
+    const Case cases[] = {
+        {247, 12, "   : ОК."},
+        {12, 12, "   : ОК."},
+        {5, 247, "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."},
+    };
+    for (const Case& c : cases) {
+        form->TeSpinEdit1->SetValue(247);
+        form->TeSpinEdit2->SetValue(12);
+        panel.AlwaysReply(WithCrc({c.from, 0x06, 0x00, 0x01, 0x00, 0x0C}));
+        form->AddrC_Butt->click();
+        ASSERT_EQ(LastSent(), WithCrc({0xF7, 0x06, 0x00, 0x01, 0x00, 0x0C}));
+        Advance(1000);
+        EXPECT_EQ(DevAddr, c.addr) << int(c.from);
+        EXPECT_EQ(form->TeLabel5->text(), QStringLiteral("Адрес прибора - ") + IntToStrZ(c.addr, 3)) << int(c.from);
+        EXPECT_EQ(Status(2), QStringLiteral("DEVICE : А = %1; Baud = 57600").arg(IntToStrZ(c.addr, 3))) << int(c.from);
+        EXPECT_EQ(Log().last(), c.last) << int(c.from);
+    }
 }
 
 TEST_F(LinkErrorTest, EchoOfASpeedWrite)
@@ -304,6 +320,7 @@ TEST_F(LinkErrorTest, RepliesThatAreNotTheStepsAnswerCountInACountedJob)
         {"byte count beyond the reply", WithCrc({0xF7, 0x03, 0xC0, 0x00, 0x01}), 1},
         {"another function", WithCrc({0xF7, 0x2B, 0x00}), 1},
         {"a write's echo", WithCrc({0xF7, 0x06, 0x0F, 0x00, 0x00, 0x60}), 1},
+        {"FF FF", {0xFF, 0xFF}, 1},
     };
     for (const Case& c : cases) {
         panel.answer = [&](const Bytes&) { return std::vector<PeerChunk>{{10, c.reply}}; };
@@ -311,6 +328,7 @@ TEST_F(LinkErrorTest, RepliesThatAreNotTheStepsAnswerCountInACountedJob)
         Advance(5 + 10 + 150 + 5);
         EXPECT_EQ(ErrCount, 1) << c.name;
         EXPECT_EQ(Status(2), QStringLiteral("ЧТЕНИЕ КОНФИГА : ОШИБКИ -> 01")) << c.name;
+        EXPECT_NE(Log().last(), QStringLiteral("   : ОК.")) << c.name;
         SeqState = 0;
         Advance(1000);
     }

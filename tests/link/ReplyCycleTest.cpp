@@ -79,9 +79,7 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         {"no reply", {}, {"RX :", "   : TIME OUT."}},
         {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}},
         {"unknown function", {{10, unknown}}, {rx(unknown)}},
-        {"FF FF",
-         {{10, {0xFF, 0xFF}}},
-         {rx({0xFF, 0xFF}), "   : ОШИБКА -> ответ с адреса 255 на запрос к адресу 247."}},
+        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF})}}, // passes the CRC: no function the panel answers with
         {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
         {"another address",
          {{10, elsewhere}},
@@ -105,6 +103,87 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         EXPECT_EQ(PendingReq, 0) << c.name;
     }
     EXPECT_EQ(handled, 0);
+}
+
+// A reply with more behind it on the line, in the chunk that completes its read or just after it
+// (a copy of itself, another answer, noise), was not alone: of two answers in one reply's time,
+// as a late one and the request's own give, neither can be told for the request's. None is taken:
+// the reply is refused on the line, which is then held quiet; a job's step counts it and is asked
+// again, a command is the engineer's to press again, and the clean answer to that is taken.
+TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
+{
+    const QString overrun = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
+    struct Context {
+        const char* name;
+        std::function<void(TForm1&)> start;
+        std::uint8_t awaited;
+        int registers;
+        bool counted;
+    };
+    const Context contexts[] = {
+        {"configuration read", [](TForm1& f) { f.Load_ButtAClick(); }, Awaited::ConfigPage, 96, true},
+        {"parameter read", [](TForm1& f) { f.QueryA_ButtClick(); }, Awaited::ParamBlock, 24, false},
+    };
+    enum Piece { Reply, Stale, Noise }; // Stale: the same request's answer at another time
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, std::vector<Piece>>> first; // the first answer's chunks: delay, pieces
+        bool refused;
+    };
+    const Case cases[] = {
+        {"alone", {{10, {Reply}}}, false},
+        {"its copy at once", {{10, {Reply, Reply}}}, true},
+        {"its copy just after", {{10, {Reply}}, {1, {Reply}}}, true},
+        {"after an earlier answer", {{10, {Stale}}, {1, {Reply}}}, true},
+        {"noise after it", {{10, {Reply}}, {2, {Noise}}}, true},
+    };
+    for (const Context& x : contexts) {
+        const Bytes reply = ReadReply(x.registers);
+        Bytes stale(reply.begin(), reply.end() - 2);
+        stale[4] ^= 0x40;
+        const Bytes bytesOf[] = {reply, WithCrc(stale), {0x00, 0x55}};
+        std::vector<Bytes> taken;
+        Dispatch::Replace(0x03, x.awaited, [&] {
+            taken.emplace_back(IoBuf.begin(), IoBuf.begin() + RxCount);
+            return Verdict::Taken;
+        });
+        for (const Case& c : cases) {
+            const std::string what = std::string(x.name) + ": " + c.name;
+            std::vector<PeerChunk> first;
+            for (const auto& [delayMs, pieces] : c.first) {
+                first.push_back({delayMs, {}});
+                for (Piece piece : pieces)
+                    first.back().bytes.insert(first.back().bytes.end(), bytesOf[piece].begin(), bytesOf[piece].end());
+            }
+            int answers = 0;
+            panel.answer = [&](const Bytes&) { return answers++ == 0 ? first : std::vector<PeerChunk>{{10, reply}}; };
+            taken.clear();
+            line->written.clear();
+            ErrCount = 0;
+            x.start(*form);
+            ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty() || Log().contains(overrun); }, 1000)) << what;
+            if (!c.refused) {
+                EXPECT_EQ(taken, std::vector<Bytes>{reply}) << what;
+            } else {
+                EXPECT_TRUE(taken.empty()) << what;
+                EXPECT_EQ(Log().last(), overrun) << what;
+                EXPECT_FALSE(Log().contains(QStringLiteral("   : ОК."))) << what;
+                EXPECT_GT(form->ComPort1.HoldRemainingMs(), 0) << what;
+                EXPECT_EQ(ErrCount, x.counted ? 1 : 0) << what;
+                if (!x.counted) {
+                    Advance(1000);
+                    EXPECT_EQ(Sent(), 1u) << what << ": a command is not asked again by itself";
+                    x.start(*form);
+                }
+                ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty(); }, 1000)) << what;
+                EXPECT_EQ(taken.front(), reply) << what;
+                ASSERT_EQ(Sent(), 2u) << what;
+                EXPECT_EQ(line->written[1], line->written[0]) << what;
+            }
+            form->EndJob();
+            Advance(1000);
+        }
+    }
 }
 
 TEST_F(ReplyCycleTest, ShortReplyIsHandledAfterTheGap)

@@ -30,7 +30,7 @@ std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200
 
 sim::FaultOptions Everything(std::uint32_t seed)
 {
-    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
 }
 
 TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
@@ -128,11 +128,47 @@ TEST_P(EachFault, ChangesTheReplyAsNamed)
 INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The boot loader's acknowledgement is no MODBUS reply: no exception stands in for it, and it
-// carries no address to change.
+// A reply sent twice reaches the line twice, in turn: its copy follows it at once or goes out just
+// ahead of the next reply, so that each chunk ends with its own request's reply and never holds a
+// copy alone.
+TEST(Faults, ADuplicatedReplyComesTwiceWithinOneReplysTime)
+{
+    sim::SimOptions options;
+    options.faults.duplicate = 1.0;
+    sim::PanelSim panel(std::move(options));
+    sim::PanelSim plain(sim::SimOptions{});
+    sim::Bytes sent;
+    sim::Bytes twice;
+    sim::Bytes last;
+    int atOnce = 0;
+    int ahead = 0;
+    for (std::uint16_t n = 1; n <= 20; ++n) { // replies of other lengths: each tells which it is
+        const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
+        ASSERT_EQ(chunks.size(), 1u);
+        const sim::Bytes& bytes = chunks[0].bytes;
+        const sim::Bytes reply = *Ask(plain, Read(0, n));
+        ASSERT_GE(bytes.size(), reply.size());
+        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), bytes.end() - static_cast<std::ptrdiff_t>(reply.size())));
+        atOnce += bytes.size() == 2 * reply.size() && std::equal(reply.begin(), reply.end(), bytes.begin());
+        ahead += !last.empty() && std::equal(last.begin(), last.end(), bytes.begin());
+        sent.insert(sent.end(), bytes.begin(), bytes.end());
+        twice.insert(twice.end(), reply.begin(), reply.end());
+        twice.insert(twice.end(), reply.begin(), reply.end());
+        last = reply;
+    }
+    if (sent.size() < twice.size()) // the last reply's copy waits for a reply to go ahead of
+        sent.insert(sent.end(), last.begin(), last.end());
+    EXPECT_EQ(sent, twice);
+    EXPECT_GT(atOnce, 0);
+    EXPECT_GT(ahead, 0);
+}
+
+// The boot loader's acknowledgement is no MODBUS reply: no exception stands in for it, it
+// carries no address to change, and it is not sent twice.
 TEST(Faults, BootLoaderAcknowledgementsKeepTheirBytes)
 {
-    for (double sim::FaultOptions::*fault : {&sim::FaultOptions::exception, &sim::FaultOptions::foreign}) {
+    for (double sim::FaultOptions::*fault :
+         {&sim::FaultOptions::exception, &sim::FaultOptions::foreign, &sim::FaultOptions::duplicate}) {
         sim::SimOptions options;
         options.boot = true;
         options.faults.*fault = 1.0;

@@ -37,6 +37,10 @@ Options:
   --exception P    probability of exception 04 (device failure) in place of a MODBUS reply
   --foreign P      probability of a MODBUS reply sent from another bus address (the next one,
                    247 then 1) with a good CRC, as another device on the bus would answer
+  --duplicate P    probability of a MODBUS reply sent twice: its copy follows it at once or,
+                   one time in two, goes out just ahead of the panel's next reply, as a
+                   buffering gateway repeats a frame; either way the PC gets two answers in
+                   one reply's time
   --log FILE       frame log: one line per frame in hex with the time, "in" for a request,
                    "out" for a reply, "--" for what was refused, ignored or faulted
   --help           this text
@@ -155,6 +159,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--delay", probability(&f.delay)},
         {"--exception", probability(&f.exception)},
         {"--foreign", probability(&f.foreign)},
+        {"--duplicate", probability(&f.duplicate)},
         {"--delay-ms", [&](const std::string& v) { return ParseNumber(v, 0, 600'000, &f.delayMs); }},
     };
 

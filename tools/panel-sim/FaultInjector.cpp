@@ -25,6 +25,8 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const bool delay = Draw(options_.delay);
     const bool drop = Draw(options_.drop) || Listed();
     const bool foreign = Draw(options_.foreign);
+    const bool duplicate = Draw(options_.duplicate);
+    const bool copyLater = Draw(0.5);
 
     Applied applied;
     auto note = [&applied](const std::string& what) {
@@ -56,7 +58,21 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     if (drop) {
         applied.dropped = true;
         note("dropped");
+        return applied;
     }
+    Bytes later; // this reply's copy for ahead of the next reply, noted when it goes out
+    if (duplicate && modbus && copyLater) {
+        later = reply;
+    } else if (duplicate && modbus) {
+        const Bytes copy = reply;
+        reply.insert(reply.end(), copy.begin(), copy.end());
+        note("sent twice");
+    }
+    if (!copy_.empty()) {
+        reply.insert(reply.begin(), copy_.begin(), copy_.end());
+        note("an earlier reply's copy ahead");
+    }
+    copy_ = std::move(later);
     return applied;
 }
 

@@ -19,6 +19,10 @@ struct FaultOptions {
     double delay = 0;     // sent delayMs late, past the master's time-out
     double exception = 0; // a MODBUS reply replaced by exception 04 (slave device failure)
     double foreign = 0;   // a MODBUS reply sent from the next bus address, its CRC made good
+    // A MODBUS reply sent twice: its copy follows it at once, or (one time in two) goes out just
+    // ahead of the next reply, as a buffering gateway repeats a frame. Either way two answers
+    // come in one reply's time.
+    double duplicate = 0;
     int delayMs = 4000;
     // Replies dropped by their number (the first reply is 1), whatever the draws: spans first..last.
     struct Span {
@@ -49,6 +53,7 @@ private:
     FaultOptions options_;
     std::mt19937 random_;
     long replies_ = 0;
+    Bytes copy_; // a reply's copy that goes out ahead of the next reply sent
 };
 
 } // namespace sim
