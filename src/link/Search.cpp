@@ -20,6 +20,10 @@ void TForm1::CustomItem5Click()
 {
     if (SeqState == State::Search) {
         SeqState = 0;
+        // The answer to the poll that is out belongs to no search any more: a search started
+        // anew before it comes must not take it for the answer to a poll of its own.
+        if (PendingReq == Awaited::SearchPoll)
+            PendingReq = Awaited::Abandoned;
         // Stopped before the first poll: the address in use before the search stays.
         SearchStopped(DevAddr == 0 ? addrBeforeSearch_ : DevAddr);
         return;

@@ -40,7 +40,9 @@ void TForm1::RunJob(std::uint8_t state)
     SeqState = state;
     pausedForCommand_ = false;
     Timer_Programm.SetInterval(Jobs::PaceOf(state));
-    Timer_Programm.SetEnabled(true);
+    // Commands still waiting (held back for the job a search takes over, or for one that has just
+    // ended) go first: the last of them arms the job's first step, as after any parked command.
+    Timer_Programm.SetEnabled(parked_.Empty());
 }
 
 bool TForm1::ReplyAwaited() const

@@ -142,6 +142,25 @@ TEST_F(SearchTest, AnAnswerAfterStopChangesNothing)
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
 }
 
+// Stopped and started again while the panel's answer to a poll is on its way: that answer
+// belongs to the stopped search, not to the new one, which has polled nothing yet.
+TEST_F(SearchTest, ARestartIsNotFoundByTheStoppedSearchsAnswer)
+{
+    panel.answer = [](const Bytes& f) {
+        if (f[0] != 5)
+            return std::vector<PeerChunk>{};
+        return std::vector<PeerChunk>{{20, WithCrc({5, 0x03, 0x02, 0x00, 11})}};
+    };
+    form->CustomItem5Click();
+    clock.AdvanceUntil([] { return DevAddr == 5; }, 5000, 1); // the poll of address 5 is out
+    form->CustomItem5Click();
+    form->CustomItem5Click();
+    clock.AdvanceUntil([] { return SeqState == 0; }, 60000, 5);
+    EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН")),
+              QStringList{QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ 005")});
+    EXPECT_EQ(DevAddr, 5);
+}
+
 TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
 {
     SeqState = 2; // configuration write
@@ -157,6 +176,22 @@ TEST_F(SearchTest, DoesNotAbandonATransferButTakesOverFromTheMonitor)
     form->CustomItem5Click();
     EXPECT_EQ(monitorStopped, 1);
     EXPECT_EQ(SeqState, 254);
+}
+
+// A command held back for the monitor is still waiting when the search takes over: it has its
+// turn first (its guard refuses it during the search), and only then does the first poll go out,
+// never both armed at once.
+TEST_F(SearchTest, TakingOverLetsTheCommandsHeldBackForTheJobGoFirst)
+{
+    Bus({});
+    form->TeButton2Click(); // the monitor: its header read goes out at its first tick
+    clock.AdvanceUntil([this] { return Sent() == 1; }, 1000, 1);
+    form->File_ButtCClick(); // the record count waits for the header's reply
+    form->CustomItem5Click();
+    EXPECT_EQ(SeqState, State::Search);
+    EXPECT_FALSE(form->Timer_Programm.Enabled());
+    clock.AdvanceUntil([this] { return Sent() == 2; }, 2000, 1);
+    EXPECT_EQ(LastSent(), WithCrc({1, 0x03, 0x00, 0x00, 0x00, 0x01})) << "the first poll, and no record count";
 }
 
 TEST_F(SearchTest, PortFailureEndsTheSearchWithTheAddressBefore)
