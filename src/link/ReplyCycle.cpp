@@ -107,6 +107,10 @@ Verdict DispatchReply()
     } else if (IsException(function)) {
         Form1->TeMemo1->Add(ExceptionLine);
         verdict = Verdict::RefusedContent; // the panel's own answer to the request
+    } else {
+        // A code no request is answered with (the two bytes FF FF among them): not the answer,
+        // which may still be on its way.
+        verdict = Verdict::RefusedOnLine;
     }
     // A panel that answers a step with anything its handler does not take (an exception, a reply
     // refused or of another kind) must not keep a counted job running for ever: it is an error

@@ -62,6 +62,7 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         const char* name;
         std::vector<PeerChunk> reply;
         QStringList tail; // the log after the request line
+        bool held;        // not the answer: the line must fall quiet before the next request
     };
     const Bytes exception = WithCrc({0xF7, 0x83, 0x02});
     const Bytes unknown = WithCrc({0xF7, 0x2B, 0x01});
@@ -75,17 +76,18 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
         return s;
     };
     const Case cases[] = {
-        {"exception", {{10, exception}}, {rx(exception), "   : ОШИБКА."}},
-        {"no reply", {}, {"RX :", "   : TIME OUT."}},
-        {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}},
-        {"unknown function", {{10, unknown}}, {rx(unknown)}},
-        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF})}}, // passes the CRC: no function the panel answers with
-        {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}},
+        {"exception", {{10, exception}}, {rx(exception), "   : ОШИБКА."}, false},
+        {"no reply", {}, {"RX :", "   : TIME OUT."}, true},
+        {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}, true},
+        {"unknown function", {{10, unknown}}, {rx(unknown)}, true},
+        {"FF FF", {{10, {0xFF, 0xFF}}}, {rx({0xFF, 0xFF})}, true}, // passes the CRC: no function the panel answers with
+        {"byte count beyond the reply", {{10, overlong}}, {rx(overlong), "   : ОШИБКА."}, true},
         {"another address",
          {{10, elsewhere}},
-         {rx(elsewhere), "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."}},
-        {"another function", {{10, echo}}, {rx(echo), "   : ОШИБКА."}},
-        {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}},
+         {rx(elsewhere), "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."},
+         true},
+        {"another function", {{10, echo}}, {rx(echo), "   : ОШИБКА."}, true},
+        {"single byte", {{10, {0xF7}}}, {"RX :", "   : CRC ERROR."}, true},
     };
     Dispatch::Replace(0x03, 3, [this] {
         ++handled;
@@ -94,6 +96,8 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
     for (const Case& c : cases) {
         panel.answer = [&](const Bytes&) { return c.reply; };
         ReadParams();
+        ASSERT_TRUE(clock.AdvanceUntil([this] { return !form->Timer_Rx.Enabled(); }, 1000)) << c.name;
+        EXPECT_EQ(form->ComPort1.HoldRemainingMs() > 0, c.held) << c.name;
         Advance(1000);
         QStringList log = Log();
         log.removeFirst();
@@ -135,7 +139,9 @@ TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
         {"its copy at once", {{10, {Reply, Reply}}}, true},
         {"its copy just after", {{10, {Reply}}, {1, {Reply}}}, true},
         {"after an earlier answer", {{10, {Stale}}, {1, {Reply}}}, true},
+        {"another answer behind it", {{10, {Reply, Stale}}}, true},
         {"noise after it", {{10, {Reply}}, {2, {Noise}}}, true},
+        {"noise in its chunk", {{10, {Reply, Noise}}}, true},
     };
     for (const Context& x : contexts) {
         const Bytes reply = ReadReply(x.registers);
