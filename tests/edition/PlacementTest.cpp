@@ -537,7 +537,7 @@ TEST_F(PlacementTest, SettingsOfTheTables)
 
 TEST_F(PlacementTest, ControlsOfAGroupStandInsideItsFrame)
 {
-    // The tables place a group's controls from its top-left corner, the frame's top line running
+    // The forms place a group's controls from its top-left corner, the frame's top line running
     // through the middle of the caption's line.
     form->show();
     const QList<GroupBox*> boxes = form->findChildren<GroupBox*>();
