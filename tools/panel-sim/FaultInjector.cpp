@@ -26,7 +26,7 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const bool drop = Draw(options_.drop) || Listed();
     const bool foreign = Draw(options_.foreign);
     const bool duplicate = Draw(options_.duplicate);
-    const bool copyLater = Draw(0.5);
+    const bool copyLater = duplicate && Draw(0.5); // no draw without the fault: other seeds keep their faults
 
     Applied applied;
     auto note = [&applied](const std::string& what) {
