@@ -4,7 +4,6 @@
 #include "Data.h"
 #include "HexRows.h"
 #include "Jobs.h"
-#include "PanelRegisters.h"
 #include "TForm1.h"
 
 #include <algorithm>
@@ -73,10 +72,7 @@ bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected, bool mo
     RxOverrun = false;
     ReplyAddress = modbus ? frame[0] : -1;
     ReplyFunction = modbus ? frame[1] : 0;
-    // A panel given a new bus address may echo the write from the old address or already from
-    // the new one; either way it has moved.
-    const bool movesPanel = modbus && n == 8 && frame[1] == 0x06 && (frame[2] << 8 | frame[3]) == PanelReg::Address;
-    MovedAddress = movesPanel ? frame[5] : -1;
+    MovedAddress = -1; // the bus address write sets it once its frame is out
     ComPort& port = Form1->ComPort1;
     if (port.Open() && port.Write(QByteArray(reinterpret_cast<const char*>(frame), n)))
         return true;

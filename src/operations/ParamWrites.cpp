@@ -148,8 +148,12 @@ void TForm1::AddrC_ButtClick()
     if (DeferIfBusy(&TForm1::AddrC_ButtClick, CommandTarget::Writing(PanelReg::Address)))
         return;
     DevAddr = static_cast<std::uint8_t>(TeSpinEdit1->Value() & 0xFF); // the panel's present address
-    SendWriteRegister(PanelReg::Address, static_cast<std::uint16_t>(TeSpinEdit2->Value() & 0xFF), TeMemo1);
+    const auto moved = static_cast<std::uint8_t>(TeSpinEdit2->Value() & 0xFF);
+    SendWriteRegister(PanelReg::Address, moved, TeMemo1);
     PendingReq = Awaited::AddressWrite;
+    // A panel given a new bus address may echo the write from the old address or already from the
+    // new one; either way it has moved.
+    MovedAddress = moved;
 }
 
 void TForm1::TeScrollBar1Scroll(int code, int pos)
