@@ -41,8 +41,8 @@ using EepromImageArray = std::array<byte, EepromSize>;
     /* Exchange engine. */                                                                         \
     X(IoBufArray, IoBuf, )                                                                         \
     X(i32, RxCount, 0)                                                                             \
-    /* More bytes came behind the reply read than it took: it was not alone on the line. */        \
-    X(bool, RxOverrun, false)                                                                      \
+    /* Another answer from the panel began behind the reply read: it was not alone on the line. */ \
+    X(bool, RxAnswerBehind, false)                                                                 \
     X(byte, RxExpected, 0)                                                                         \
     X(i32, ErrCount, 0)                                                                            \
     X(byte, SeqState, 0)                                                                           \

@@ -69,7 +69,7 @@ bool WriteFrame(const std::uint8_t* frame, int n, std::uint8_t expected, bool mo
     // be read against the request before.
     RxExpected = expected;
     RxCount = 0;
-    RxOverrun = false;
+    RxAnswerBehind = false;
     ReplyAddress = modbus ? frame[0] : -1;
     ReplyFunction = modbus ? frame[1] : 0;
     MovedAddress = -1; // the bus address write sets it once its frame is out

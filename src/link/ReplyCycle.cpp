@@ -20,7 +20,7 @@ namespace {
 
 const QString OkLine = QStringLiteral("   : ОК.");
 const QString ExceptionLine = QStringLiteral("   : ОШИБКА.");
-const QString OverrunLine = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
+const QString AnswerBehindLine = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
 
 bool PortStaysOpen(std::uint8_t state)
 {
@@ -38,22 +38,43 @@ bool IsRequestFunction(std::uint8_t function)
     return function == 0x03 || function == 0x06 || function == 0x10;
 }
 
-// The reply checked against its request, as far as the line and its frame tell: nothing came
-// behind it (of two answers in one reply's time, a late one and the request's own, neither can be
-// told for the answer; a broken frame says nothing), it comes from the address asked (the echo of
-// a bus address write also from the address written), it answers the request's function (or
-// refuses it), and a function 03 reply holds as many bytes as its byte count says (else its
-// handler would read bytes that never came). The refusal's log line, or none for a reply fit for
-// its handler. Function codes the panel never answers with (the two bytes FF FF among them) are
-// left to the dispatch, which gives them no line.
+bool FromAddressAsked(std::uint8_t address)
+{
+    return address == ReplyAddress || address == MovedAddress;
+}
+
+// Whether the bytes that came behind the reply read begin another answer from the panel: the
+// address asked (or the one a bus address write moved it to) and a function code that answers a
+// request. Whatever else comes behind a reply is dropped, as the fixed-length read drops it: the
+// stray bytes many RS-485 converters give as the line turns round (00, FF, a half character such
+// as F8) begin no answer. Such bytes may stand between a reply and a copy of it, so the answer is
+// looked for past them too. One byte alone begins no frame; a boot-loader frame's reply names no
+// address (ReplyAddress -1) and is never judged by this.
+bool AnswerBegins(const QByteArray& behind)
+{
+    for (qsizetype i = 0; i + 1 < behind.size(); ++i)
+        if (FromAddressAsked(static_cast<std::uint8_t>(behind[i]))
+            && IsRequestFunction(static_cast<std::uint8_t>(behind[i + 1]) & 0x7F))
+            return true;
+    return false;
+}
+
+// The reply checked against its request, as far as the line and its frame tell: no other answer
+// began behind it (of two answers in one reply's time, a late one and the request's own, neither
+// can be told for the answer), it comes from the address asked (the echo of a bus address write
+// also from the address written), it answers the request's function (or refuses it), and a
+// function 03 reply holds as many bytes as its byte count says (else its handler would read bytes
+// that never came). The refusal's log line, or none for a reply fit for its handler. Function
+// codes the panel never answers with (the two bytes FF FF among them) are left to the dispatch,
+// which gives them no line.
 std::optional<QString> Mismatch()
 {
-    if (RxOverrun)
-        return OverrunLine;
+    if (RxAnswerBehind)
+        return AnswerBehindLine;
     const std::uint8_t function = IoBuf[1] & 0x7F;
     if (!IsRequestFunction(function))
         return std::nullopt;
-    if (ReplyAddress >= 0 && IoBuf[0] != ReplyAddress && IoBuf[0] != MovedAddress)
+    if (ReplyAddress >= 0 && !FromAddressAsked(IoBuf[0]))
         return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
             .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
     if (ReplyAddress >= 0 && function != ReplyFunction)
@@ -150,7 +171,7 @@ void TForm1::Timer_RxTimer()
         return;
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    RxOverrun = ComPort1.Overran();
+    RxAnswerBehind = AnswerBegins(ComPort1.Behind());
     ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;
     if (!PortStaysOpen(state))
@@ -166,12 +187,15 @@ void TForm1::Timer_RxTimer()
         RouteFailure(false);
     } else {
         verdict = LogReplyAndDispatch(TeMemo1);
+        if (verdict == Verdict::RefusedOnLine && state == State::Search)
+            RepeatSearchPoll();
     }
     // A reply that failed or was refused on the line may be a late answer to an earlier request,
     // or the request's own answer may still be on its way: nothing goes out until the line has
     // been quiet for as long as that answer may take. A reply refused for what it says was the
-    // answer: nothing more comes. The device search moves on at once: its polls time out in
-    // their normal course, and a find counts only from the address polled.
+    // answer: nothing more comes. The device search goes on at once: its polls time out in
+    // their normal course, and a find counts only from the address polled (a poll whose reply is
+    // refused on the line is asked again before the search moves on).
     if (verdict == Verdict::RefusedOnLine && state != State::Search)
         ComPort1.HoldUntilQuiet(ArmedTimeoutMs);
     ClosingSteps();
@@ -181,7 +205,7 @@ void TForm1::Timer_RxTimer()
 void TForm1::ClosingSteps()
 {
     RxCount = 0;
-    RxOverrun = false;
+    RxAnswerBehind = false;
     PendingReq = 0;
     ParamSync = 0;
     if (!parked_.Empty()) {

@@ -10,10 +10,17 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <utility>
+
 using namespace Data;
 
 namespace {
 constexpr int DelaysMs[] = {100, 150, 200, 250, 300, 350};
+// A poll whose reply is refused on the line (another answer behind it, or an answer from another
+// address) may hide the panel's own answer: the address is asked again, this many times at most
+// (a line that never falls quiet must not hold the search at one address), before the search
+// moves on.
+constexpr int MaxPollRepeats = 3;
 } // namespace
 
 void TForm1::CustomItem5Click()
@@ -43,6 +50,7 @@ void TForm1::CustomItem5Click()
     HideDeviceBox();
     addrBeforeSearch_ = DevAddr;
     DevAddr = 0;
+    repeatPoll_ = false;
     TeProgressBar1->setRange(0, MaxBusAddress);
     TeProgressBar1->SetPosition(DevAddr);
     TeProgressBar1->show();
@@ -60,13 +68,26 @@ void TForm1::SelectDelay(int index)
 
 void TForm1::SearchPoll()
 {
-    if (DevAddr >= MaxBusAddress) { // the last address answered, but not as the panel
-        SearchNotFound();
-        return;
+    if (!std::exchange(repeatPoll_, false)) {
+        if (DevAddr >= MaxBusAddress) { // the last address answered, but not as the panel
+            SearchNotFound();
+            return;
+        }
+        ++DevAddr;
+        pollRepeats_ = 0;
+        TeProgressBar1->SetPosition(DevAddr);
     }
-    ++DevAddr;
-    TeProgressBar1->SetPosition(DevAddr);
     SendReadRegisters(0, 1, TeMemo1);
+}
+
+// The reply cycle refused the reply on the line: its own poll's, while the search runs, asks the
+// address again (a stopped search's late poll names no address of this one).
+void TForm1::RepeatSearchPoll()
+{
+    if (SeqState != State::Search || PendingReq != Awaited::SearchPoll || pollRepeats_ >= MaxPollRepeats)
+        return;
+    repeatPoll_ = true;
+    ++pollRepeats_;
 }
 
 Verdict TForm1::OnSearchReply()

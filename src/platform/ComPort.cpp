@@ -134,7 +134,7 @@ void ComPort::AbortAllAsync()
 {
     awaiting_ = false;
     completed_ = false;
-    overran_ = false;
+    behind_.clear();
     buffer_.clear();
     gap_.SetEnabled(false);
 }
@@ -165,7 +165,8 @@ void ComPort::SetBaudRate(int baud)
 void ComPort::Bytes(const QByteArray& data)
 {
     if (!awaiting_) {
-        overran_ = overran_ || completed_;
+        if (completed_)
+            KeepBehind(data);
         if (guardMs_ > 0) // the line is not quiet yet
             quietAt_ = clock_.NowMs() + guardMs_;
         return;
@@ -183,13 +184,17 @@ void ComPort::Bytes(const QByteArray& data)
 void ComPort::Finish()
 {
     const int want = ReadLength ? ReadLength() : 0;
-    QByteArray reply = buffer_.left(want);
-    const bool overran = buffer_.size() > want;
+    const QByteArray bytes = std::exchange(buffer_, {});
     AbortAllAsync();
     completed_ = true;
-    overran_ = overran;
+    KeepBehind(QByteArrayView(bytes).sliced(std::min<qsizetype>(want, bytes.size())));
     if (OnRxChar)
-        OnRxChar(reply);
+        OnRxChar(bytes.left(want));
+}
+
+void ComPort::KeepBehind(QByteArrayView bytes)
+{
+    behind_.append(bytes.first(std::min<qsizetype>(bytes.size(), MaxBehind - behind_.size())));
 }
 
 void ComPort::Lost(const QString& why)

@@ -3,8 +3,8 @@
 // when ReadLength() bytes have come or no byte has come for 150 ms; bytes that arrive while
 // no reply is awaited are dropped, and the input is emptied before each write. Bytes behind a
 // completed read (past ReadLength() in the chunk that completed it, or arriving after it until its
-// reply is taken, by AbortAllAsync) are no part of the reply, but they tell that it was not alone
-// on the line (a second answer, or a broken frame): Overran(). After a reply that failed, a write
+// reply is taken, by AbortAllAsync) are no part of the reply; they are kept (Behind()) for the
+// reply's reader to judge: a converter's stray byte, or a second answer. After a reply that failed, a write
 // can be held until the line has been quiet (HoldUntilQuiet): a late answer to the last request
 // must have come and gone before the next request goes out.
 #include "Clock.h"
@@ -44,10 +44,12 @@ public:
     // A written frame is waiting for the line to fall quiet.
     bool Holding() const { return !held_.isEmpty(); }
     // Cancels the awaited read; bytes of it that came are dropped. A completed read's reply is
-    // taken: bytes that come after it no longer count as its overrun.
+    // taken: bytes that come after it are no longer kept behind it.
     void AbortAllAsync();
-    // More bytes came behind the completed read than it took, and its reply is not taken yet.
-    bool Overran() const { return overran_; }
+    // The bytes that came behind the completed read, its reply not taken yet (the first
+    // MaxBehind of them).
+    const QByteArray& Behind() const { return behind_; }
+    static constexpr int MaxBehind = 256;
 
     QString Port() const { return port_; }
     // A change on an open port takes effect at once; when it fails (false, the reason in *why)
@@ -67,6 +69,7 @@ public:
 private:
     void Bytes(const QByteArray& data);
     void Finish();
+    void KeepBehind(QByteArrayView bytes);
     void Lost(const QString& why);
     void WriteFailed(const QString& why);
     void Report(const char* what, const QString& why) const;
@@ -86,6 +89,6 @@ private:
     int baud_ = 57600;
     bool awaiting_ = false;
     bool completed_ = false; // a read has completed and its reply is not taken yet
-    bool overran_ = false;
+    QByteArray behind_;
     QByteArray buffer_;
 };

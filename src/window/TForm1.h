@@ -106,7 +106,7 @@ public:
     void CustomItem11Click() { SelectDelay(4); }
     void CustomItem12Click() { SelectDelay(5); }
     Verdict OnSearchReply();
-    void SearchPoll(); // the search's step: the next address
+    void SearchPoll(); // the search's step: the next address, or the same one again
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
 
@@ -389,6 +389,7 @@ private:
     void Bind();
     bool SelectPort(const QStringList& names, const QString& current);
     void EndSearch(const QString& line);
+    void RepeatSearchPoll();
     void RunParked();
     void ClosingSteps();
     void AfterPortFailure();
@@ -405,6 +406,8 @@ private:
     std::vector<std::function<void()>> teardowns_;
     bool activated_ = false;
     std::uint8_t addrBeforeSearch_ = MaxBusAddress;
+    bool repeatPoll_ = false; // the search's next poll asks the address polled last again
+    int pollRepeats_ = 0;     // how often the address polled now has been asked again
     QString lastPortError_;
 };
 

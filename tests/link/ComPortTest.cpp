@@ -106,23 +106,27 @@ TEST_F(ComPortTest, BytesOnTheirWayArriveUnlessThePortCloses)
     EXPECT_EQ(reads[0].at(0), 1);
 }
 
-// Bytes behind a completed read tell that its reply was not alone on the line, until the reply
-// is taken (AbortAllAsync); they are never part of it.
-TEST_F(ComPortTest, BytesBehindACompletedReadAreItsOverrun)
+// Bytes behind a completed read are kept for its reader to judge, until the reply is taken
+// (AbortAllAsync); they are never part of it.
+TEST_F(ComPortTest, BytesBehindACompletedReadAreKeptUntilItsReplyIsTaken)
 {
     const std::vector<std::uint8_t> reply{1, 2, 3, 4, 5, 6, 7, 8};
     struct Case {
         const char* name;
         std::vector<PeerChunk> chunks;
         int takenAtMs; // the reply taken then (AbortAllAsync); 0: not taken
-        bool overran;
+        QByteArray behind;
     };
     const Case cases[] = {
-        {"alone", {{10, reply}}, 0, false},
-        {"more in the chunk that completes it", {{10, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}, 0, true},
-        {"more after it", {{10, reply}, {2, {9}}}, 0, true},
-        {"a short read ended by the gap, then more", {{10, {1, 2, 3}}, {ComPort::ReadGapMs + 5, {4}}}, 0, true},
-        {"more once it is taken", {{10, reply}, {20, {9}}}, 15, false},
+        {"alone", {{10, reply}}, 0, {}},
+        {"more in the chunk that completes it", {{10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}}}, 0, {"\x09\x00", 2}},
+        {"more after it", {{10, reply}, {2, {9}}, {1, {0xF8}}}, 0, "\x09\xF8"},
+        {"a short read ended by the gap, then more", {{10, {1, 2, 3}}, {ComPort::ReadGapMs + 5, {4}}}, 0, "\x04"},
+        {"more once it is taken", {{10, reply}, {20, {9}}}, 15, {}},
+        {"more than is kept",
+         {{10, reply}, {1, std::vector<std::uint8_t>(ComPort::MaxBehind + 9, 7)}},
+         0,
+         QByteArray(ComPort::MaxBehind, '\x07')},
     };
     for (const Case& c : cases) {
         reads.clear();
@@ -136,9 +140,9 @@ TEST_F(ComPortTest, BytesBehindACompletedReadAreItsOverrun)
         clock.Advance(500);
         ASSERT_EQ(reads.size(), 1u) << c.name;
         EXPECT_EQ(reads[0].size(), std::min<qsizetype>(8, c.chunks[0].bytes.size())) << c.name;
-        EXPECT_EQ(port->Overran(), c.overran) << c.name;
+        EXPECT_EQ(port->Behind(), c.behind) << c.name;
         port->Close();
-        EXPECT_FALSE(port->Overran()) << c.name;
+        EXPECT_TRUE(port->Behind().isEmpty()) << c.name;
     }
 }
 

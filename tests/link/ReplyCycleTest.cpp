@@ -109,14 +109,17 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
     EXPECT_EQ(handled, 0);
 }
 
-// A reply with more behind it on the line, in the chunk that completes its read or just after it
-// (a copy of itself, another answer, noise), was not alone: of two answers in one reply's time,
-// as a late one and the request's own give, neither can be told for the request's. None is taken:
-// the reply is refused on the line, which is then held quiet; a job's step counts it and is asked
-// again, a command is the engineer's to press again, and the clean answer to that is taken.
-TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
+// What comes behind a reply on the line, in the chunk that completes its read or just after it.
+// Another answer from the panel (a copy of the reply, another answer to the request, or just
+// its address and function code so far) tells that the reply was not alone: of two answers in
+// one reply's time, as a late one and the request's own give, neither can be told for the
+// request's. None is taken: the reply is refused on the line, which is then held quiet; a job's
+// step counts it and is asked again, a command is the engineer's to press again, and the clean
+// answer to that is taken. Anything else (the stray bytes an RS-485 converter gives as the line
+// turns round, one byte alone) is dropped, and the reply is taken as if it had come alone.
+TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
 {
-    const QString overrun = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
+    const QString refusal = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
     struct Context {
         const char* name;
         std::function<void(TForm1&)> start;
@@ -128,7 +131,9 @@ TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
         {"configuration read", [](TForm1& f) { f.Load_ButtAClick(); }, Awaited::ConfigPage, 96, true},
         {"parameter read", [](TForm1& f) { f.QueryA_ButtClick(); }, Awaited::ParamBlock, 24, false},
     };
-    enum Piece { Reply, Stale, Noise }; // Stale: the same request's answer at another time
+    // Stale: the same request's answer at another time; Head: another answer's address and
+    // function code, the rest of it not come yet.
+    enum Piece { Reply, Stale, Head, Zero, FF, F8, Address };
     struct Case {
         const char* name;
         std::vector<std::pair<int, std::vector<Piece>>> first; // the first answer's chunks: delay, pieces
@@ -140,14 +145,23 @@ TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
         {"its copy just after", {{10, {Reply}}, {1, {Reply}}}, true},
         {"after an earlier answer", {{10, {Stale}}, {1, {Reply}}}, true},
         {"another answer behind it", {{10, {Reply, Stale}}}, true},
-        {"noise after it", {{10, {Reply}}, {2, {Noise}}}, true},
-        {"noise in its chunk", {{10, {Reply, Noise}}}, true},
+        {"another answer's head behind it", {{10, {Reply}}, {1, {Head}}}, true},
+        {"its copy behind a stray 00", {{10, {Reply, Zero, Reply}}}, true},
+        {"00 in its chunk", {{10, {Reply, Zero}}}, false},
+        {"00 just after", {{10, {Reply}}, {1, {Zero}}}, false},
+        {"00 00 00 in its chunk", {{10, {Reply, Zero, Zero, Zero}}}, false},
+        {"00 00 00 just after", {{10, {Reply}}, {1, {Zero, Zero, Zero}}}, false},
+        {"FF in its chunk", {{10, {Reply, FF}}}, false},
+        {"FF just after", {{10, {Reply}}, {1, {FF}}}, false},
+        {"F8 in its chunk", {{10, {Reply, F8}}}, false},
+        {"F8 just after", {{10, {Reply}}, {1, {F8}}}, false},
+        {"its address alone just after", {{10, {Reply}}, {1, {Address}}}, false},
     };
     for (const Context& x : contexts) {
         const Bytes reply = ReadReply(x.registers);
         Bytes stale(reply.begin(), reply.end() - 2);
         stale[4] ^= 0x40;
-        const Bytes bytesOf[] = {reply, WithCrc(stale), {0x00, 0x55}};
+        const Bytes bytesOf[] = {reply, WithCrc(stale), {0xF7, 0x03}, {0x00}, {0xFF}, {0xF8}, {0xF7}};
         std::vector<Bytes> taken;
         Dispatch::Replace(0x03, x.awaited, [&] {
             taken.emplace_back(IoBuf.begin(), IoBuf.begin() + RxCount);
@@ -167,12 +181,17 @@ TEST_F(ReplyCycleTest, AReplyWithMoreBehindItIsRefusedOnTheLine)
             line->written.clear();
             ErrCount = 0;
             x.start(*form);
-            ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty() || Log().contains(overrun); }, 1000)) << what;
+            ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty() || Log().contains(refusal); }, 1000)) << what;
             if (!c.refused) {
                 EXPECT_EQ(taken, std::vector<Bytes>{reply}) << what;
+                EXPECT_EQ(Log().last(), QStringLiteral("   : ОК.")) << what;
+                EXPECT_FALSE(Log().contains(refusal)) << what;
+                EXPECT_EQ(form->ComPort1.HoldRemainingMs(), 0) << what;
+                EXPECT_EQ(ErrCount, 0) << what;
+                EXPECT_EQ(Sent(), 1u) << what << ": nothing is asked again";
             } else {
                 EXPECT_TRUE(taken.empty()) << what;
-                EXPECT_EQ(Log().last(), overrun) << what;
+                EXPECT_EQ(Log().last(), refusal) << what;
                 EXPECT_FALSE(Log().contains(QStringLiteral("   : ОК."))) << what;
                 EXPECT_GT(form->ComPort1.HoldRemainingMs(), 0) << what;
                 EXPECT_EQ(ErrCount, x.counted ? 1 : 0) << what;

@@ -125,6 +125,52 @@ TEST_F(SearchTest, ALateAnswerIsNeverReportedAtTheNextAddress)
     EXPECT_EQ(DevAddr, 247);
 }
 
+// A poll whose reply is refused on the line (here: another answer right behind it) is asked
+// again at the same address before the search moves on, at most three times over; stray bytes
+// behind a reply refuse nothing.
+TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
+{
+    struct Case {
+        const char* name;
+        int address;
+        int doubled; // the panel's first answers that come twice
+        Bytes tail;  // after every answer
+        bool found;
+        int polls; // of the panel's address
+    };
+    const Case cases[] = {
+        {"one answer twice", 5, 1, {}, true, 2},
+        {"three answers twice", 5, 3, {}, true, 4},
+        {"every answer twice", 5, 1000, {}, false, 4},
+        {"at the last address", 247, 1, {}, true, 2},
+        {"stray bytes behind every answer", 5, 0, {0x00, 0x00}, true, 1},
+    };
+    for (const Case& c : cases) {
+        int answers = 0;
+        panel.answer = [&](const Bytes& f) {
+            if (f[0] != c.address)
+                return std::vector<PeerChunk>{};
+            const Bytes reply = WithCrc({f[0], 0x03, 0x02, 0x00, 11});
+            Bytes bytes = reply;
+            if (answers++ < c.doubled)
+                bytes.insert(bytes.end(), reply.begin(), reply.end());
+            bytes.insert(bytes.end(), c.tail.begin(), c.tail.end());
+            return std::vector<PeerChunk>{{10, bytes}};
+        };
+        line->written.clear();
+        RunSearch();
+        std::vector<int> polled;
+        for (const Bytes& f : line->written)
+            polled.push_back(f[0]);
+        std::vector<int> expected;
+        for (int a = 1; a <= (c.found ? c.address : 247); ++a)
+            expected.insert(expected.end(), a == c.address ? c.polls : 1, a);
+        EXPECT_EQ(polled, expected) << c.name;
+        EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")).size(), c.found ? 1 : 0) << c.name;
+        EXPECT_EQ(DevAddr, c.found ? c.address : 247) << c.name;
+    }
+}
+
 // The answer to the poll that was out when the search was stopped changes nothing: a job started
 // in that moment runs on.
 TEST_F(SearchTest, AnAnswerAfterStopChangesNothing)
