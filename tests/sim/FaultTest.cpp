@@ -30,7 +30,14 @@ std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200
 
 sim::FaultOptions Everything(std::uint32_t seed)
 {
-    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}};
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}, {}};
+}
+
+sim::FaultOptions Tail(sim::Bytes tail)
+{
+    sim::FaultOptions faults;
+    faults.tail = std::move(tail);
+    return faults;
 }
 
 TEST(Faults, SameSeedSameFaultsOtherSeedOthers)
@@ -110,6 +117,13 @@ const FaultCase kFaultCases[] = {
          EXPECT_TRUE(sim::CrcMatches(chunk->bytes));
          EXPECT_TRUE(std::equal(plain.begin() + 1, plain.end() - 2, chunk->bytes.begin() + 1));
      }},
+    {"tail", Tail({0x00, 0xF8}),
+     [](const auto& chunk, const auto& plain) {
+         ASSERT_TRUE(chunk);
+         sim::Bytes expected = plain;
+         expected.insert(expected.end(), {0x00, 0xF8});
+         EXPECT_EQ(chunk->bytes, expected);
+     }},
 };
 
 class EachFault : public testing::TestWithParam<FaultCase> {};
@@ -130,37 +144,42 @@ INSTANTIATE_TEST_SUITE_P(Faults, EachFault, testing::ValuesIn(kFaultCases),
 
 // A reply sent twice reaches the line twice, in turn: its copy follows it at once or goes out just
 // ahead of the next reply, so that each chunk ends with its own request's reply and never holds a
-// copy alone.
+// copy alone. Stray bytes of the line's follow each copy.
 TEST(Faults, ADuplicatedReplyComesTwiceWithinOneReplysTime)
 {
-    sim::SimOptions options;
-    options.faults.duplicate = 1.0;
-    sim::PanelSim panel(std::move(options));
-    sim::PanelSim plain(sim::SimOptions{});
-    sim::Bytes sent;
-    sim::Bytes twice;
-    sim::Bytes last;
-    int atOnce = 0;
-    int ahead = 0;
-    for (std::uint16_t n = 1; n <= 20; ++n) { // replies of other lengths: each tells which it is
-        const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
-        ASSERT_EQ(chunks.size(), 1u);
-        const sim::Bytes& bytes = chunks[0].bytes;
-        const sim::Bytes reply = *Ask(plain, Read(0, n));
-        ASSERT_GE(bytes.size(), reply.size());
-        EXPECT_TRUE(std::equal(reply.begin(), reply.end(), bytes.end() - static_cast<std::ptrdiff_t>(reply.size())));
-        atOnce += bytes.size() == 2 * reply.size() && std::equal(reply.begin(), reply.end(), bytes.begin());
-        ahead += !last.empty() && std::equal(last.begin(), last.end(), bytes.begin());
-        sent.insert(sent.end(), bytes.begin(), bytes.end());
-        twice.insert(twice.end(), reply.begin(), reply.end());
-        twice.insert(twice.end(), reply.begin(), reply.end());
-        last = reply;
+    for (const sim::Bytes& tail : {sim::Bytes{}, sim::Bytes{0xF8}}) {
+        sim::SimOptions options;
+        options.faults = Tail(tail);
+        options.faults.duplicate = 1.0;
+        sim::PanelSim panel(std::move(options));
+        sim::PanelSim plain(sim::SimOptions{});
+        sim::Bytes sent;
+        sim::Bytes twice;
+        sim::Bytes last;
+        int atOnce = 0;
+        int ahead = 0;
+        for (std::uint16_t n = 1; n <= 20; ++n) { // replies of other lengths: each tells which it is
+            const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
+            ASSERT_EQ(chunks.size(), 1u);
+            const sim::Bytes& bytes = chunks[0].bytes;
+            sim::Bytes reply = *Ask(plain, Read(0, n));
+            reply.insert(reply.end(), tail.begin(), tail.end());
+            ASSERT_GE(bytes.size(), reply.size());
+            EXPECT_TRUE(
+                std::equal(reply.begin(), reply.end(), bytes.end() - static_cast<std::ptrdiff_t>(reply.size())));
+            atOnce += bytes.size() == 2 * reply.size() && std::equal(reply.begin(), reply.end(), bytes.begin());
+            ahead += !last.empty() && std::equal(last.begin(), last.end(), bytes.begin());
+            sent.insert(sent.end(), bytes.begin(), bytes.end());
+            twice.insert(twice.end(), reply.begin(), reply.end());
+            twice.insert(twice.end(), reply.begin(), reply.end());
+            last = reply;
+        }
+        if (sent.size() < twice.size()) // the last reply's copy waits for a reply to go ahead of
+            sent.insert(sent.end(), last.begin(), last.end());
+        EXPECT_EQ(sent, twice);
+        EXPECT_GT(atOnce, 0);
+        EXPECT_GT(ahead, 0);
     }
-    if (sent.size() < twice.size()) // the last reply's copy waits for a reply to go ahead of
-        sent.insert(sent.end(), last.begin(), last.end());
-    EXPECT_EQ(sent, twice);
-    EXPECT_GT(atOnce, 0);
-    EXPECT_GT(ahead, 0);
 }
 
 // The boot loader's acknowledgement is no MODBUS reply: no exception stands in for it, it
@@ -175,6 +194,16 @@ TEST(Faults, BootLoaderAcknowledgementsKeepTheirBytes)
         sim::PanelSim panel(std::move(options));
         EXPECT_EQ(Ask(panel, {0, 0, 0, 0, 0, 0, 0x00, 0x1B}), (sim::Bytes{0x07, 0xA5}));
     }
+}
+
+// The line's stray bytes follow every reply, the boot loader's acknowledgement among them.
+TEST(Faults, StrayBytesFollowTheBootLoadersAcknowledgementToo)
+{
+    sim::SimOptions options;
+    options.boot = true;
+    options.faults = Tail({0x00});
+    sim::PanelSim panel(std::move(options));
+    EXPECT_EQ(Ask(panel, {0, 0, 0, 0, 0, 0, 0x00, 0x1B}), (sim::Bytes{0x07, 0xA5, 0x00}));
 }
 
 TEST(Faults, SetFaultsStartsTheirDrawsAfresh)

@@ -41,6 +41,9 @@ Options:
                    one time in two, goes out just ahead of the panel's next reply, as a
                    buffering gateway repeats a frame; either way the PC gets two answers in
                    one reply's time
+  --tail HEX       bytes that follow every reply sent (hex, 1 to 16 bytes: 00, f8, 0000),
+                   as an RS-485 converter gives a stray byte or three when the line turns
+                   round; also behind each copy of a reply sent twice; besides the drawn faults
   --log FILE       frame log: one line per frame in hex with the time, "in" for a request,
                    "out" for a reply, "--" for what was refused, ignored or faulted
   --help           this text
@@ -112,6 +115,25 @@ bool ParseSpans(const std::string& text, std::vector<sim::FaultOptions::Span>* o
     return true;
 }
 
+// "00", "f8", "00ff": 1 to 16 bytes in hex, two digits each.
+bool ParseHexBytes(const std::string& text, sim::Bytes* out)
+{
+    constexpr std::size_t kMaxBytes = 16;
+    if (text.empty() || text.size() % 2 != 0 || text.size() > 2 * kMaxBytes)
+        return false;
+    sim::Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        std::uint8_t byte = 0;
+        const char* end = text.data() + i + 2;
+        const auto [ptr, ec] = std::from_chars(text.data() + i, end, byte, 16);
+        if (ec != std::errc() || ptr != end)
+            return false;
+        bytes.push_back(byte);
+    }
+    *out = std::move(bytes);
+    return true;
+}
+
 bool ParseProbability(const std::string& text, double* out)
 {
     char* end = nullptr;
@@ -160,6 +182,7 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--exception", probability(&f.exception)},
         {"--foreign", probability(&f.foreign)},
         {"--duplicate", probability(&f.duplicate)},
+        {"--tail", [&](const std::string& v) { return ParseHexBytes(v, &f.tail); }},
         {"--delay-ms", [&](const std::string& v) { return ParseNumber(v, 0, 600'000, &f.delayMs); }},
     };
 

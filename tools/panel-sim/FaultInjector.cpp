@@ -60,6 +60,7 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
         note("dropped");
         return applied;
     }
+    reply.insert(reply.end(), options_.tail.begin(), options_.tail.end()); // behind each copy too
     Bytes later; // this reply's copy for ahead of the next reply, noted when it goes out
     if (duplicate && modbus && copyLater) {
         later = reply;

@@ -30,6 +30,9 @@ struct FaultOptions {
         long last;
     };
     std::vector<Span> dropReplies;
+    // Bytes that follow every reply frame sent, whatever the draws, as many RS-485 converters
+    // give a stray byte or three when the line turns round (00, FF, half a character such as F8).
+    Bytes tail;
 };
 
 class FaultInjector {
