@@ -1,5 +1,6 @@
 // End to end: the program's serial backend against the panel-sim executable on a pseudo-terminal,
 // in real time.
+#include "ConverterTails.h"
 #include "PumpUntil.h"
 #include "SerialBackend.h"
 #include "SimProcess.h"
@@ -10,7 +11,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
+// Through a clean line, and through converters that give stray bytes behind every reply: the
+// configuration goes both ways byte for byte.
+class PtyTransferTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(PtyTransferTest, ReadAndWriteAgainstThePanelSimulator)
 {
     Data::Init();
     QTemporaryDir dir;
@@ -31,7 +36,9 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     Data::AutoCount = 0;
 
     const QString dump = dir.filePath(QStringLiteral("dump.bin"));
-    SimProcess sim({"--config", start.toStdString(), "--dump", dump.toStdString()});
+    std::vector<std::string> args = TailArgs(GetParam());
+    args.insert(args.end(), {"--config", start.toStdString(), "--dump", dump.toStdString()});
+    SimProcess sim(args);
     const QString path = QString::fromStdString(sim.FirstLine());
     ASSERT_TRUE(path.startsWith(QStringLiteral("/dev/"))) << path.toStdString();
 
@@ -64,6 +71,9 @@ TEST(PtyTransfer, ReadAndWriteAgainstThePanelSimulator)
     ASSERT_TRUE(memory.open(QIODevice::ReadOnly));
     EXPECT_TRUE(memory.readAll() == written) << "the panel's memory is the image written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tails, PtyTransferTest, testing::ValuesIn(ConverterTails()),
+                         [](const auto& info) { return TailName(info.param); });
 
 // A panel that answers after the read's time-out, in order, over a real terminal: now and then,
 // or always. The read either ends with the panel's configuration byte for byte or gives up;

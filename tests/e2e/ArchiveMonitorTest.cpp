@@ -1,5 +1,7 @@
 // The archive download and the monitor against panel-sim on a pty: the file compared line by
-// line with the simulator's ring, and the monitor showing the events the simulator raises.
+// line with the simulator's ring, and the monitor showing the events the simulator raises; through
+// a clean line and through converters that give stray bytes behind every reply.
+#include "ConverterTails.h"
 #include "SimLine.h"
 
 #include "ArchiveRecord.h"
@@ -29,10 +31,20 @@ std::unique_ptr<sim::PanelSim> Twin(int records)
 
 } // namespace
 
-TEST_F(SimLineTest, ArchiveDownloadHoldsTheRingOldestFirst)
+class ArchiveMonitorTest : public SimLineTest, public testing::WithParamInterface<std::string> {
+protected:
+    void StartThroughTheConverter(std::vector<std::string> args)
+    {
+        const std::vector<std::string> tail = TailArgs(GetParam());
+        args.insert(args.end(), tail.begin(), tail.end());
+        Start(args);
+    }
+};
+
+TEST_P(ArchiveMonitorTest, ArchiveDownloadHoldsTheRingOldestFirst)
 {
     constexpr int stored = 1530; // wrapped: the tail stands 30 records into the ring
-    Start({"--archive", std::to_string(stored)});
+    StartThroughTheConverter({"--archive", std::to_string(stored)});
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("archive.txt"));
     FileDialogSeam::AnswerHook = [&path](const FileDialog&) { return path; };
@@ -63,9 +75,9 @@ TEST_F(SimLineTest, ArchiveDownloadHoldsTheRingOldestFirst)
     }
 }
 
-TEST_F(SimLineTest, MonitorShowsTheEventsTheSimulatorRaises)
+TEST_P(ArchiveMonitorTest, MonitorShowsTheEventsTheSimulatorRaises)
 {
-    Start({"--archive", "10", "--event-rate", "4"});
+    StartThroughTheConverter({"--archive", "10", "--event-rate", "4"});
     form->TeButton2->click();
     const auto events = [this] {
         QStringList lines = form->TeMemo3->toPlainText().split(QLatin1Char('\n'));
@@ -92,3 +104,6 @@ TEST_F(SimLineTest, MonitorShowsTheEventsTheSimulatorRaises)
         EXPECT_EQ(rest(shown[i]), rest(MonitorEventLine(record))) << i;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Tails, ArchiveMonitorTest, testing::ValuesIn(ConverterTails()),
+                         [](const auto& info) { return TailName(info.param); });

@@ -1,16 +1,26 @@
-// The device search over the serial line: the panel answers at its own bus address only.
+// The device search over the serial line: the panel answers at its own bus address only, through
+// a clean line or through converters that give stray bytes behind every reply.
+#include "ConverterTails.h"
 #include "SimLine.h"
 
 #include "Data.h"
 #include "IntToStrZ.h"
 
 #include <QAction>
+#include <QFile>
+#include <QTemporaryDir>
 
 using namespace Data;
 
-TEST_F(SimLineTest, SearchFindsThePanelAtItsAddress)
+class SearchLineTest : public SimLineTest, public testing::WithParamInterface<std::string> {};
+
+TEST_P(SearchLineTest, FindsThePanelAtItsAddress)
 {
-    Start({"--address", "5"});
+    QTemporaryDir dir;
+    const QString frames = dir.filePath(QStringLiteral("frames.log"));
+    std::vector<std::string> args = TailArgs(GetParam());
+    args.insert(args.end(), {"--address", "5", "--log", frames.toStdString()});
+    Start(args);
     // 350 ms a silent address, the longest there is: a loaded machine may hold the panel's answer
     // back past a shorter wait, and the search would move on without it.
     form->DelayItems[5]->trigger();
@@ -25,4 +35,14 @@ TEST_F(SimLineTest, SearchFindsThePanelAtItsAddress)
     EXPECT_EQ(log.last(), QStringLiteral("   : ОК."));
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
     EXPECT_TRUE(form->ComPort1.Connected());
+    QFile frameLog(frames);
+    ASSERT_TRUE(frameLog.open(QIODevice::ReadOnly));
+    QStringList polled; // the address of each request the panel's line carried
+    for (const QString& line : QString::fromLatin1(frameLog.readAll()).split(u'\n'))
+        if (line.mid(12, 3) == QStringLiteral("in "))
+            polled << line.mid(16, 2);
+    EXPECT_EQ(polled, (QStringList{"01", "02", "03", "04", "05"})) << "the addresses below the panel's, then its own";
 }
+
+INSTANTIATE_TEST_SUITE_P(Tails, SearchLineTest, testing::ValuesIn(ConverterTails()),
+                         [](const auto& info) { return TailName(info.param); });

@@ -1,0 +1,25 @@
+#pragma once
+// The stray bytes an RS-485 converter may give behind every reply as the line turns round, as
+// panel-sim's --tail plays them: none (a clean line), a zero byte, two, and half a character.
+// A test against panel-sim that runs for each of them shows the program talks through any such
+// converter.
+#include <string>
+#include <vector>
+
+inline const std::vector<std::string>& ConverterTails()
+{
+    static const std::vector<std::string> tails = {"", "00", "0000", "f8"};
+    return tails;
+}
+
+// panel-sim's arguments for the tail ("": none).
+inline std::vector<std::string> TailArgs(const std::string& tail)
+{
+    return tail.empty() ? std::vector<std::string>{} : std::vector<std::string>{"--tail", tail};
+}
+
+// The test name's part for the tail.
+inline std::string TailName(const std::string& tail)
+{
+    return tail.empty() ? "clean" : "tail_" + tail;
+}
