@@ -84,14 +84,31 @@ std::optional<QString> Mismatch()
     return std::nullopt;
 }
 
+// The CRC at the end of the first `length` bytes of IoBuf matches the bytes before it.
+bool CrcHolds(int length)
+{
+    const int n = length - 2;
+    return FrameCrc(IoBuf, static_cast<std::uint8_t>(n)) == IoBuf[n] + 256 * IoBuf[n + 1];
+}
+
+// The bytes that came behind the reply. An exception reply is shorter than any reply awaited, so
+// its read ends at the gap with whatever the line gave behind it: a whole exception frame at the
+// read's head is the reply (RxCount is cut to it), and the rest of the read came behind it.
+QByteArray Behind(const QByteArray& behindRead)
+{
+    constexpr int ExceptionLength = 5; // address, function | 0x80, code, CRC
+    if (ReplyAddress < 0 || RxCount <= ExceptionLength || !IsException(IoBuf[1]) || !CrcHolds(ExceptionLength))
+        return behindRead;
+    QByteArray behind(reinterpret_cast<const char*>(IoBuf.data()) + ExceptionLength, RxCount - ExceptionLength);
+    RxCount = ExceptionLength;
+    return behind + behindRead;
+}
+
 } // namespace
 
 bool CheckReplyCrc()
 {
-    if (RxCount < 2)
-        return false;
-    const int n = RxCount - 2;
-    return FrameCrc(IoBuf, static_cast<std::uint8_t>(n)) == IoBuf[n] + 256 * IoBuf[n + 1];
+    return RxCount >= 2 && CrcHolds(RxCount);
 }
 
 Verdict LogReplyAndDispatch(LogPane* log)
@@ -171,7 +188,7 @@ void TForm1::Timer_RxTimer()
         return;
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    RxAnswerBehind = AnswerBegins(ComPort1.Behind());
+    RxAnswerBehind = AnswerBegins(Behind(ComPort1.Behind()));
     ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;
     if (!PortStaysOpen(state))

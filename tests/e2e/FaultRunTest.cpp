@@ -1,12 +1,15 @@
 // Every job against a panel that now and then drops, spoils, cuts short, delays past the time-out,
 // refuses its reply, sends it from another bus address or sends it twice (its copy at once behind
 // it, or just ahead of the next reply: two answers in one reply's time; about one reply in eight
-// is spoilt, drawn from a seed): the job ends with exactly what a fault-free run gives, or gives up
+// is spoilt, drawn from a seed), through a line that gives, seed by seed, none or one of the stray
+// byte runs of a converter behind every reply and every copy (ConverterTails.h, seed 1 none): the
+// job ends with exactly what a fault-free run on a clean line gives, or gives up
 // with its own lines; it never hangs and never takes a wrong result for a good one. A late reply comes half a time-out
 // after its request's time-out: within the quiet the line is given after a failure. (An answer
 // later still cannot be told from the answer to the request after it: a read's reply does not
 // name what it answers.) KZUL_FAULT_SEEDS (when the tests are listed) sets the seeds per job;
 // scripts/fault-run.sh runs many.
+#include "ConverterTails.h"
 #include "LineJobs.h"
 
 #include "Data.h"
@@ -29,17 +32,21 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
 {
     const LineJob& job = LineJobs()[static_cast<std::size_t>(std::get<0>(GetParam()))];
     const std::string seed = std::to_string(std::get<1>(GetParam()));
+    const std::vector<std::string>& tails = ConverterTails();
+    const std::string& tail = tails[static_cast<std::size_t>(std::get<1>(GetParam()) - 1) % tails.size()];
 
     ASSERT_NO_FATAL_FAILURE(Launch(job, {}));
     ASSERT_TRUE(AwaitEnd(job)) << "the fault-free run never ended";
     const QStringList expected = job.result(*this);
     TearDown();
 
-    ASSERT_NO_FATAL_FAILURE(Launch(job, {"--seed", seed, "--drop", "0.02", "--bad-crc", "0.02", "--truncate", "0.02",
-                                         "--delay", "0.02", "--delay-ms", std::to_string(job.replyTimeoutMs * 3 / 2),
-                                         "--exception", "0.02", "--foreign", "0.02", "--duplicate", "0.02"}));
+    std::vector<std::string> faults = TailArgs(tail);
+    faults.insert(faults.end(), {"--seed", seed, "--drop", "0.02", "--bad-crc", "0.02", "--truncate", "0.02", "--delay",
+                                 "0.02", "--delay-ms", std::to_string(job.replyTimeoutMs * 3 / 2), "--exception",
+                                 "0.02", "--foreign", "0.02", "--duplicate", "0.02"});
+    ASSERT_NO_FATAL_FAILURE(Launch(job, faults));
     ASSERT_TRUE(AwaitEnd(job)) << "never ended:\n" << LogLines().join(u'\n').toStdString();
-    const int faults = FrameLogLines("fault: ");
+    const int injected = FrameLogLines("fault: ");
     const QStringList log = LogLines();
     const QStringList result = job.result(*this);
     const char* outcome = "wrong";
@@ -48,7 +55,8 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
     for (const QStringList& lines : job.gaveUp)
         if (result != expected && log.mid(log.size() - lines.size()) == lines)
             outcome = "gave up";
-    std::printf("fault-run %s seed %s: %s, %d faults injected\n", job.name, seed.c_str(), outcome, faults);
+    std::printf("fault-run %s seed %s: %s, %d faults injected, %s\n", job.name, seed.c_str(), outcome, injected,
+                TailName(tail).c_str());
     EXPECT_STRNE(outcome, "wrong") << "got:\n"
                                    << result.join(u'\n').toStdString() << "\nfault-free:\n"
                                    << expected.join(u'\n').toStdString();

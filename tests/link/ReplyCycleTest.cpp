@@ -77,6 +77,14 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
     };
     const Case cases[] = {
         {"exception", {{10, exception}}, {rx(exception), "   : ОШИБКА."}, false},
+        {"exception, stray bytes behind it",
+         {{10, exception}, {0, {0x00, 0xF8}}},
+         {rx(exception), "   : ОШИБКА."},
+         false},
+        {"exception, its copy behind it",
+         {{10, exception}, {0, exception}},
+         {rx(exception), "   : ОШИБКА -> за ответом на линии ещё байты."},
+         true},
         {"no reply", {}, {"RX :", "   : TIME OUT."}, true},
         {"bad crc", {{10, {0xF7, 0x03, 0x02, 0x00, 0x0B, 0x00, 0x00}}}, {"RX :", "   : CRC ERROR."}, true},
         {"unknown function", {{10, unknown}}, {rx(unknown)}, true},
