@@ -198,16 +198,20 @@ TEST_F(LinkErrorTest, EchoOfAnAddressWrite)
         std::uint8_t from; // the echo's address
         std::uint8_t addr; // DevAddr after it
         QString last;      // the log's last line
+        Bytes behind = {}; // the line's stray bytes after the echo
     };
     const Case cases[] = {
         {247, 12, "   : ОК."},
         {12, 12, "   : ОК."},
         {5, 247, "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."},
+        {247, 12, "   : ОК.", {0xF8}},
     };
     for (const Case& c : cases) {
         form->TeSpinEdit1->SetValue(247);
         form->TeSpinEdit2->SetValue(12);
-        panel.AlwaysReply(WithCrc({c.from, 0x06, 0x00, 0x01, 0x00, 0x0C}));
+        Bytes echo = WithCrc({c.from, 0x06, 0x00, 0x01, 0x00, 0x0C});
+        echo.insert(echo.end(), c.behind.begin(), c.behind.end());
+        panel.AlwaysReply(echo);
         form->AddrC_Butt->click();
         ASSERT_EQ(LastSent(), WithCrc({0xF7, 0x06, 0x00, 0x01, 0x00, 0x0C}));
         Advance(1000);
@@ -225,9 +229,15 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
         bool yes;
         std::uint8_t index;
         int portBaud;
+        Bytes behind = {}; // the line's stray bytes after the echo: a converter glitching as the speed changes
     };
-    const Case cases[] = {
-        {4, true, 3, 9600}, {8, true, 7, 57600}, {0, true, 3, 9600}, {9, true, 3, 9600}, {2, false, 1, 9600}};
+    const Case cases[] = {{4, true, 3, 9600},
+                          {8, true, 7, 57600},
+                          {0, true, 3, 9600},
+                          {9, true, 3, 9600},
+                          {2, false, 1, 9600},
+                          {8, true, 7, 57600, {0x00}},
+                          {4, true, 3, 9600, {0x00, 0x00, 0x00}}};
     // The question is asked once the echo's reply cycle is over, with nothing awaited any more.
     bool cycleOver = false;
     MessageBoxSeam::AnswerHook = [&](const QString& text) {
@@ -238,7 +248,9 @@ TEST_F(LinkErrorTest, EchoOfASpeedWrite)
     for (const Case& c : cases) {
         cycleOver = false;
         answerYes = c.yes;
-        panel.AlwaysReply(WithCrc({0xF7, 0x06, 0x00, 0x02, 0x00, c.value}));
+        Bytes echo = WithCrc({0xF7, 0x06, 0x00, 0x02, 0x00, c.value});
+        echo.insert(echo.end(), c.behind.begin(), c.behind.end());
+        panel.AlwaysReply(echo);
         SendWriteRegister(2, c.value, form->TeMemo1);
         PendingReq = 2;
         Advance(100);
