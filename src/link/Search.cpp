@@ -69,7 +69,7 @@ void TForm1::SelectDelay(int index)
 void TForm1::SearchPoll()
 {
     if (!std::exchange(repeatPoll_, false)) {
-        if (DevAddr >= MaxBusAddress) { // the last address answered, but not as the panel
+        if (DevAddr >= MaxBusAddress) { // the last address answered, but not as the panel (or not alone)
             SearchNotFound();
             return;
         }
@@ -132,7 +132,8 @@ void TForm1::SearchNotFound()
 
 void TForm1::RegisterSearchJob()
 {
-    // Each poll waits for its time-out (the search delay): the next address follows at once.
+    // Each poll waits for its time-out (the search delay): the next address follows at once (the
+    // same one again after a reply refused on the line).
     Jobs::Job job{.kind = ErrorKind::Search, .timeoutKind = ErrorKind::Search, .searchMayInterrupt = true, .paceMs = 5};
     job.steps = {{State::Search, Awaited::SearchPoll, true, [this] { SearchPoll(); }}};
     // Ended early (a port that cannot be used, the window closed): the address in use before.

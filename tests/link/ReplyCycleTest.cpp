@@ -81,6 +81,10 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
          {{10, exception}, {0, {0x00, 0xF8}}},
          {rx(exception), "   : ОШИБКА."},
          false},
+        {"exception with a bad CRC, stray bytes behind it",
+         {{10, {0xF7, 0x83, 0x02, 0x00, 0x00}}, {0, {0x00}}},
+         {"RX :", "   : CRC ERROR."},
+         true},
         {"exception, its copy behind it",
          {{10, exception}, {0, exception}},
          {rx(exception), "   : ОШИБКА -> за ответом на линии ещё байты."},
@@ -141,7 +145,8 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
     };
     // Stale: the same request's answer at another time; Head: another answer's address and
     // function code, the rest of it not come yet.
-    enum Piece { Reply, Stale, Head, Zero, FF, F8, Address };
+    // Elsewhere: another address's head.
+    enum Piece { Reply, Stale, Head, Zero, FF, F8, Address, Elsewhere };
     struct Case {
         const char* name;
         std::vector<std::pair<int, std::vector<Piece>>> first; // the first answer's chunks: delay, pieces
@@ -164,12 +169,14 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
         {"F8 in its chunk", {{10, {Reply, F8}}}, false},
         {"F8 just after", {{10, {Reply}}, {1, {F8}}}, false},
         {"its address alone just after", {{10, {Reply}}, {1, {Address}}}, false},
+        {"its address and 00 just after", {{10, {Reply}}, {1, {Address, Zero}}}, false},
+        {"another address's head just after", {{10, {Reply}}, {1, {Elsewhere}}}, false},
     };
     for (const Context& x : contexts) {
         const Bytes reply = ReadReply(x.registers);
         Bytes stale(reply.begin(), reply.end() - 2);
         stale[4] ^= 0x40;
-        const Bytes bytesOf[] = {reply, WithCrc(stale), {0xF7, 0x03}, {0x00}, {0xFF}, {0xF8}, {0xF7}};
+        const Bytes bytesOf[] = {reply, WithCrc(stale), {0xF7, 0x03}, {0x00}, {0xFF}, {0xF8}, {0xF7}, {0x05, 0x03}};
         std::vector<Bytes> taken;
         Dispatch::Replace(0x03, x.awaited, [&] {
             taken.emplace_back(IoBuf.begin(), IoBuf.begin() + RxCount);

@@ -1,6 +1,7 @@
 #pragma once
 // The stray bytes an RS-485 converter may give behind every reply as the line turns round, as
-// panel-sim's --tail plays them: none (a clean line), a zero byte, two, and half a character.
+// panel-sim's --tail plays them: none (a clean line), a zero byte, two, an idle line's FF, and
+// half a character.
 // A test against panel-sim that runs for each of them shows the program talks through any such
 // converter.
 #include <string>
@@ -8,7 +9,7 @@
 
 inline const std::vector<std::string>& ConverterTails()
 {
-    static const std::vector<std::string> tails = {"", "00", "0000", "f8"};
+    static const std::vector<std::string> tails = {"", "00", "0000", "ff", "f8"};
     return tails;
 }
 

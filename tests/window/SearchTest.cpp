@@ -171,6 +171,30 @@ TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
     }
 }
 
+// Stopped after a poll was refused on the line, before it was asked again: a search started anew
+// polls from address 1, its first address asked once like any other.
+TEST_F(SearchTest, ARestartAfterARefusedPollStartsFromTheFirstAddress)
+{
+    panel.answer = [](const Bytes& f) {
+        const Bytes reply = WithCrc({f[0], 0x03, 0x02, 0x00, 0x0C}); // another kind of device
+        Bytes twice = reply;
+        twice.insert(twice.end(), reply.begin(), reply.end());
+        return std::vector<PeerChunk>{{10, f[0] == 3 ? twice : reply}};
+    };
+    form->CustomItem5Click();
+    ASSERT_TRUE(clock.AdvanceUntil(
+        [this] { return Log().contains(QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.")); }, 5000, 1));
+    form->CustomItem5Click();
+    line->written.clear();
+    form->CustomItem5Click();
+    clock.AdvanceUntil([this] { return line->written.size() >= 3; }, 5000, 1);
+    std::vector<int> polled;
+    for (const Bytes& f : line->written)
+        polled.push_back(f[0]);
+    EXPECT_EQ(polled, (std::vector<int>{1, 2, 3}));
+    form->CustomItem5Click();
+}
+
 // The answer to the poll that was out when the search was stopped changes nothing: a job started
 // in that moment runs on.
 TEST_F(SearchTest, AnAnswerAfterStopChangesNothing)
