@@ -91,10 +91,10 @@ bool CrcHolds(int length)
     return FrameCrc(IoBuf, static_cast<std::uint8_t>(n)) == IoBuf[n] + 256 * IoBuf[n + 1];
 }
 
-// The bytes that came behind the reply. An exception reply is shorter than any reply awaited, so
-// its read ends at the gap with whatever the line gave behind it: a whole exception frame at the
-// read's head is the reply (RxCount is cut to it), and the rest of the read came behind it.
-QByteArray Behind(const QByteArray& behindRead)
+// Cuts the reply read to a whole exception frame at its head, and returns every byte that came
+// behind the reply (the port's, after the rest of the read). An exception reply is shorter than
+// any reply awaited, so its read ends at the gap with whatever the line gave behind it.
+QByteArray CutToExceptionFrame(const QByteArray& behindRead)
 {
     constexpr int ExceptionLength = 5; // address, function | 0x80, code, CRC
     if (ReplyAddress < 0 || RxCount <= ExceptionLength || !IsException(IoBuf[1]) || !CrcHolds(ExceptionLength))
@@ -188,7 +188,7 @@ void TForm1::Timer_RxTimer()
         return;
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    RxAnswerBehind = AnswerBegins(Behind(ComPort1.Behind()));
+    RxAnswerBehind = AnswerBegins(CutToExceptionFrame(ComPort1.Behind()));
     ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;
     if (!PortStaysOpen(state))

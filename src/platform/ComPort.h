@@ -4,9 +4,9 @@
 // no reply is awaited are dropped, and the input is emptied before each write. Bytes behind a
 // completed read (past ReadLength() in the chunk that completed it, or arriving after it until its
 // reply is taken, by AbortAllAsync) are no part of the reply; they are kept (Behind()) for the
-// reply's reader to judge: a converter's stray byte, or a second answer. After a reply that failed, a write
-// can be held until the line has been quiet (HoldUntilQuiet): a late answer to the last request
-// must have come and gone before the next request goes out.
+// reply's reader to judge: a converter's stray byte, or a second answer. After a reply that
+// failed, a write can be held until the line has been quiet (HoldUntilQuiet): a late answer to the
+// last request must have come and gone before the next request goes out.
 #include "Clock.h"
 #include "PortBackend.h"
 #include "Timer.h"
