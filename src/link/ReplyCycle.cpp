@@ -43,13 +43,13 @@ bool FromAddressAsked(std::uint8_t address)
     return address == ReplyAddress || address == MovedAddress;
 }
 
-// Whether the bytes that came behind the reply read begin another answer from the panel: the
-// address asked (or the one a bus address write moved it to) and a function code that answers a
-// request. Whatever else comes behind a reply is dropped, as the fixed-length read drops it: the
-// stray bytes many RS-485 converters give as the line turns round (00, FF, a half character such
-// as F8) begin no answer. Such bytes may stand between a reply and a copy of it, so the answer is
-// looked for past them too. One byte alone begins no frame; a boot-loader frame's reply names no
-// address (ReplyAddress -1) and is never judged by this.
+// Whether the bytes that came behind the reply begin another answer from the panel: the address
+// asked (or the one a bus address write moved it to) and a function code that answers a request.
+// Whatever else comes behind a reply is dropped, as the fixed-length read drops it: the stray
+// bytes many RS-485 converters give as the line turns round (00, FF, a half character such as F8)
+// begin no answer. Such bytes may stand between a reply and a copy of it, so the answer is looked
+// for past them too. A boot-loader frame's reply names no address (ReplyAddress -1) and is never
+// judged by this.
 bool AnswerBegins(const QByteArray& behind)
 {
     for (qsizetype i = 0; i + 1 < behind.size(); ++i)
@@ -59,28 +59,55 @@ bool AnswerBegins(const QByteArray& behind)
     return false;
 }
 
+// The bytes behind the reply end in one that may begin another answer (the address asked), whose
+// function code has not come yet.
+bool EndsInAnswerHead(const QByteArray& behind)
+{
+    return !behind.isEmpty() && FromAddressAsked(static_cast<std::uint8_t>(behind.back()));
+}
+
+// How long the line must have been quiet behind a possible answer head before the reply is judged
+// without it. A USB serial converter hands bytes over when its latency timer runs out (16 ms as a
+// rule), so a read may end anywhere, right after the address of an answer that follows; at low
+// speeds three characters take longer still.
+int AnswerHeadWaitMs(int baud)
+{
+    constexpr int LatencyAndMarginMs = 20;
+    constexpr int BitsInThreeCharacters = 30;
+    return std::max(LatencyAndMarginMs, (BitsInThreeCharacters * 1000 + baud - 1) / std::max(baud, 1));
+}
+
+// A reply refused before its handler, and its line.
+struct Refusal {
+    QString line;
+    // The line showed another answer than the request's (behind the reply, or from another
+    // address), which may have hidden the request's own.
+    bool anotherAnswer;
+};
+
 // The reply checked against its request, as far as the line and its frame tell: no other answer
 // began behind it (of two answers in one reply's time, a late one and the request's own, neither
 // can be told for the answer), it comes from the address asked (the echo of a bus address write
 // also from the address written), it answers the request's function (or refuses it), and a
 // function 03 reply holds as many bytes as its byte count says (else its handler would read bytes
-// that never came). The refusal's log line, or none for a reply fit for its handler. Function
-// codes the panel never answers with (the two bytes FF FF among them) are left to the dispatch,
-// which gives them no line.
-std::optional<QString> Mismatch()
+// that never came). The refusal, or none for a reply fit for its handler. Function codes the panel
+// never answers with (the two bytes FF FF among them) are left to the dispatch, which gives them
+// no line.
+std::optional<Refusal> Mismatch()
 {
     if (RxAnswerBehind)
-        return AnswerBehindLine;
+        return Refusal{AnswerBehindLine, true};
     const std::uint8_t function = IoBuf[1] & 0x7F;
     if (!IsRequestFunction(function))
         return std::nullopt;
     if (ReplyAddress >= 0 && !FromAddressAsked(IoBuf[0]))
-        return QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
-            .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3));
+        return Refusal{QStringLiteral("   : ОШИБКА -> ответ с адреса %1 на запрос к адресу %2.")
+                           .arg(IntToStrZ(IoBuf[0], 3), IntToStrZ(static_cast<std::uint16_t>(ReplyAddress), 3)),
+                       true};
     if (ReplyAddress >= 0 && function != ReplyFunction)
-        return ExceptionLine;
+        return Refusal{ExceptionLine, false};
     if (IoBuf[1] == 0x03 && (RxCount < 3 || IoBuf[2] + 5 != RxCount))
-        return ExceptionLine;
+        return Refusal{ExceptionLine, false};
     return std::nullopt;
 }
 
@@ -91,17 +118,23 @@ bool CrcHolds(int length)
     return FrameCrc(IoBuf, static_cast<std::uint8_t>(n)) == IoBuf[n] + 256 * IoBuf[n + 1];
 }
 
-// Cuts the reply read to a whole exception frame at its head, and returns every byte that came
-// behind the reply (the port's, after the rest of the read). An exception reply is shorter than
-// any reply awaited, so its read ends at the gap with whatever the line gave behind it.
-QByteArray CutToExceptionFrame(const QByteArray& behindRead)
+// The reply's length in the read: an exception reply is shorter than any reply awaited, so its
+// read ends at the gap with whatever the line gave behind it; a whole exception frame (its CRC
+// good) at the read's head is the reply, and the rest came behind it.
+int ReplyLength()
 {
     constexpr int ExceptionLength = 5; // address, function | 0x80, code, CRC
-    if (ReplyAddress < 0 || RxCount <= ExceptionLength || !IsException(IoBuf[1]) || !CrcHolds(ExceptionLength))
-        return behindRead;
-    QByteArray behind(reinterpret_cast<const char*>(IoBuf.data()) + ExceptionLength, RxCount - ExceptionLength);
-    RxCount = ExceptionLength;
-    return behind + behindRead;
+    const bool exceptionAhead =
+        ReplyAddress >= 0 && RxCount > ExceptionLength && IsException(IoBuf[1]) && CrcHolds(ExceptionLength);
+    return exceptionAhead ? ExceptionLength : RxCount;
+}
+
+// Every byte that came behind the reply: the read's past the reply, then the port's after the
+// read.
+QByteArray BytesBehindReply(const QByteArray& behindRead)
+{
+    const int length = ReplyLength();
+    return QByteArray(reinterpret_cast<const char*>(IoBuf.data()) + length, RxCount - length) + behindRead;
 }
 
 } // namespace
@@ -130,11 +163,13 @@ Verdict DispatchReply()
     // A reply without a handler is confirmed by its result line alone (a write), unless it
     // answers a job's step, whose handler it should have met, or a request no one awaits any more.
     Verdict verdict = jobStep ? Verdict::RefusedOnLine : Verdict::Taken;
-    if (const std::optional<QString> refusal = Mismatch()) {
+    if (const std::optional<Refusal> refusal = Mismatch()) {
         // Not the answer to the request: perhaps a late one to an earlier request, or another
         // device's on a shared bus.
-        Form1->TeMemo1->Add(*refusal);
+        Form1->TeMemo1->Add(refusal->line);
         verdict = Verdict::RefusedOnLine;
+        if (refusal->anotherAnswer)
+            Form1->RepeatSearchPoll();
     } else if (IsRequestFunction(function)) {
         if (const Dispatch::Handler* handler = Dispatch::Find(function, PendingReq))
             verdict = (*handler)();
@@ -186,9 +221,21 @@ void TForm1::Timer_RxTimer()
     // read that is abandoned (port closed or lost) still ends in a time-out here.
     if (ComPort1.Reading() || ComPort1.Holding() || inReplyCycle_)
         return;
+    // A lone byte behind the reply that may begin another answer is not judged until the line has
+    // said more or been quiet long enough; the window goes on meanwhile. A stray byte that happens
+    // to be the panel's address costs that wait, never the reply.
+    const QByteArray behind = BytesBehindReply(ComPort1.Behind());
+    const bool answerBehind = AnswerBegins(behind);
+    if (!answerBehind && EndsInAnswerHead(behind)) {
+        if (const int wait = ComPort1.MsUntilQuiet(AnswerHeadWaitMs(ComPort1.BaudRate())); wait > 0) {
+            Timer_Rx.SetInterval(wait);
+            return;
+        }
+    }
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    RxAnswerBehind = AnswerBegins(CutToExceptionFrame(ComPort1.Behind()));
+    RxAnswerBehind = answerBehind;
+    RxCount = ReplyLength();
     ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;
     if (!PortStaysOpen(state))
@@ -204,16 +251,15 @@ void TForm1::Timer_RxTimer()
         RouteFailure(false);
     } else {
         verdict = LogReplyAndDispatch(TeMemo1);
-        if (verdict == Verdict::RefusedOnLine && state == State::Search)
-            RepeatSearchPoll();
     }
     // A reply that failed or was refused on the line may be a late answer to an earlier request,
     // or the request's own answer may still be on its way: nothing goes out until the line has
     // been quiet for as long as that answer may take. A reply refused for what it says was the
-    // answer: nothing more comes. The device search goes on at once: its polls time out in
-    // their normal course, and a find counts only from the address polled (a poll whose reply is
-    // refused on the line is asked again before the search moves on).
-    if (verdict == Verdict::RefusedOnLine && state != State::Search)
+    // answer: nothing more comes. The device search goes on at once, its polls timing out in
+    // their normal course and a find counting only from the address polled; but a poll asked
+    // again waits for the quiet too, so that the rest of what hid the panel's answer does not
+    // meet it.
+    if (verdict == Verdict::RefusedOnLine && (state != State::Search || repeatPoll_))
         ComPort1.HoldUntilQuiet(ArmedTimeoutMs);
     ClosingSteps();
     inReplyCycle_ = false;

@@ -16,10 +16,11 @@ using namespace Data;
 
 namespace {
 constexpr int DelaysMs[] = {100, 150, 200, 250, 300, 350};
-// A poll whose reply is refused on the line (another answer behind it, or an answer from another
-// address) may hide the panel's own answer: the address is asked again, this many times at most
-// (a line that never falls quiet must not hold the search at one address), before the search
-// moves on.
+// A poll whose reply was refused because the line showed another answer (behind the reply, or a
+// reply from another address) may have hidden the panel's own: the address is asked again, this
+// many times at most (a line that never falls quiet must not hold the search at one address),
+// before the search moves on. Whatever else the search does not take (a time-out, a CRC error, an
+// exception, FF FF, another function code, a byte count that does not match) is passed over.
 constexpr int MaxPollRepeats = 3;
 } // namespace
 
@@ -80,8 +81,8 @@ void TForm1::SearchPoll()
     SendReadRegisters(0, 1, TeMemo1);
 }
 
-// The reply cycle refused the reply on the line: its own poll's, while the search runs, asks the
-// address again (a stopped search's late poll names no address of this one).
+// Only the search's own poll, while it runs, is asked again (a stopped search's late poll names no
+// address of this one).
 void TForm1::RepeatSearchPoll()
 {
     if (SeqState != State::Search || PendingReq != Awaited::SearchPoll || pollRepeats_ >= MaxPollRepeats)
@@ -133,7 +134,7 @@ void TForm1::SearchNotFound()
 void TForm1::RegisterSearchJob()
 {
     // Each poll waits for its time-out (the search delay): the next address follows at once (the
-    // same one again after a reply refused on the line).
+    // same one again, once the line is quiet, after another answer showed on it).
     Jobs::Job job{.kind = ErrorKind::Search, .timeoutKind = ErrorKind::Search, .searchMayInterrupt = true, .paceMs = 5};
     job.steps = {{State::Search, Awaited::SearchPoll, true, [this] { SearchPoll(); }}};
     // Ended early (a port that cannot be used, the window closed): the address in use before.

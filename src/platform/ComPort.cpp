@@ -76,7 +76,12 @@ int ComPort::HoldRemainingMs() const
 {
     if (guardMs_ == 0)
         return 0;
-    const std::int64_t until = std::min(quietAt_, holdLimit_) - clock_.NowMs();
+    return MsUntil(std::min(quietAt_, holdLimit_));
+}
+
+int ComPort::MsUntil(std::int64_t at) const
+{
+    const std::int64_t until = at - clock_.NowMs();
     return until > 0 ? static_cast<int>(until) : 0;
 }
 
@@ -102,8 +107,7 @@ int ComPort::MsUntilSent() const
 {
     if (Holding())
         return HoldRemainingMs() + backend_->WriteTimeMs(static_cast<int>(held_.size()));
-    const std::int64_t until = sentAt_ - clock_.NowMs();
-    return until > 0 ? static_cast<int>(until) : 0;
+    return MsUntil(sentAt_);
 }
 
 void ComPort::WriteFailed(const QString& why)
@@ -164,6 +168,7 @@ void ComPort::SetBaudRate(int baud)
 
 void ComPort::Bytes(const QByteArray& data)
 {
+    lastByteAt_ = clock_.NowMs();
     if (!awaiting_) {
         if (completed_)
             KeepBehind(data);
@@ -187,9 +192,17 @@ void ComPort::Finish()
     const QByteArray bytes = std::exchange(buffer_, {});
     AbortAllAsync();
     completed_ = true;
+    completedAt_ = clock_.NowMs();
     KeepBehind(QByteArrayView(bytes).sliced(std::min<qsizetype>(want, bytes.size())));
     if (OnRxChar)
         OnRxChar(bytes.left(want));
+}
+
+int ComPort::MsUntilQuiet(int quietMs) const
+{
+    if (!completed_)
+        return 0;
+    return MsUntil(std::min(lastByteAt_ + quietMs, completedAt_ + std::int64_t{MaxHoldGuards} * quietMs));
 }
 
 void ComPort::KeepBehind(QByteArrayView bytes)

@@ -4,7 +4,8 @@
 // no reply is awaited are dropped, and the input is emptied before each write. Bytes behind a
 // completed read (past ReadLength() in the chunk that completed it, or arriving after it until its
 // reply is taken, by AbortAllAsync) are no part of the reply; they are kept (Behind()) for the
-// reply's reader to judge: a converter's stray byte, or a second answer. After a reply that
+// reply's reader to judge: a converter's stray byte, or a second answer; the reader may wait for
+// the line to say more before it judges (MsUntilQuiet). After a reply that
 // failed, a write can be held until the line has been quiet (HoldUntilQuiet): a late answer to the
 // last request must have come and gone before the next request goes out.
 #include "Clock.h"
@@ -50,6 +51,10 @@ public:
     // MaxBehind of them).
     const QByteArray& Behind() const { return behind_; }
     static constexpr int MaxBehind = 256;
+    // How long until no byte has come for quietMs, while a completed read's reply is not taken
+    // yet; at most MaxHoldGuards times quietMs from the read's end (a line that never falls quiet
+    // must not keep the reply from being taken).
+    int MsUntilQuiet(int quietMs) const;
 
     QString Port() const { return port_; }
     // A change on an open port takes effect at once; when it fails (false, the reason in *why)
@@ -75,15 +80,18 @@ private:
     void Report(const char* what, const QString& why) const;
     bool WriteNow(const QByteArray& frame);
     void HoldTick();
+    int MsUntil(std::int64_t at) const; // from now, 0 once past
 
     std::unique_ptr<PortBackend> backend_;
     Clock& clock_;
     Timer gap_;
     Timer hold_;
-    int guardMs_ = 0;            // the line's guard time while it is held, else 0
-    std::int64_t quietAt_ = 0;   // when the line counts as quiet
-    std::int64_t holdLimit_ = 0; // when a held frame goes out at the latest
-    std::int64_t sentAt_ = 0;    // when the frame written last has left on the line
+    int guardMs_ = 0;              // the line's guard time while it is held, else 0
+    std::int64_t quietAt_ = 0;     // when the line counts as quiet
+    std::int64_t holdLimit_ = 0;   // when a held frame goes out at the latest
+    std::int64_t sentAt_ = 0;      // when the frame written last has left on the line
+    std::int64_t lastByteAt_ = 0;  // when the last byte came
+    std::int64_t completedAt_ = 0; // when the last read completed
     QByteArray held_;
     QString port_;
     int baud_ = 57600;

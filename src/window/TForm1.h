@@ -107,6 +107,9 @@ public:
     void CustomItem12Click() { SelectDelay(5); }
     Verdict OnSearchReply();
     void SearchPoll(); // the search's step: the next address, or the same one again
+    // The reply to a poll was refused because the line showed another answer (behind it, or from
+    // another address): the panel's own may have been hidden by it, so the address is asked again.
+    void RepeatSearchPoll();
     void SearchNotFound();
     void SearchStopped(std::uint8_t address);
 
@@ -389,7 +392,6 @@ private:
     void Bind();
     bool SelectPort(const QStringList& names, const QString& current);
     void EndSearch(const QString& line);
-    void RepeatSearchPoll();
     void RunParked();
     void ClosingSteps();
     void AfterPortFailure();

@@ -128,7 +128,10 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
 // request's. None is taken: the reply is refused on the line, which is then held quiet; a job's
 // step counts it and is asked again, a command is the engineer's to press again, and the clean
 // answer to that is taken. Anything else (the stray bytes an RS-485 converter gives as the line
-// turns round, one byte alone) is dropped, and the reply is taken as if it had come alone.
+// turns round, another address's head) is dropped, and the reply is taken as if it had come
+// alone. The panel's address as the last byte may begin another answer: the reply waits until
+// the line says more or has been quiet long enough (a USB converter may hand the rest over a
+// latency later), and only then is judged; nothing else makes it wait.
 TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
 {
     const QString refusal = QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты.");
@@ -145,18 +148,24 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
     };
     // Stale: the same request's answer at another time; Head: another answer's address and
     // function code, the rest of it not come yet.
-    // Elsewhere: another address's head.
-    enum Piece { Reply, Stale, Head, Zero, FF, F8, Address, Elsewhere };
+    // Elsewhere: another address's head. Rest: the reply without its address.
+    enum Piece { Reply, Stale, Head, Zero, FF, F8, Address, Elsewhere, Rest };
     struct Case {
         const char* name;
         std::vector<std::pair<int, std::vector<Piece>>> first; // the first answer's chunks: delay, pieces
         bool refused;
+        bool waits = false; // taken only once the line has been quiet behind it for the wait
+        int spacingMs = 0;  // the chunks after the first come a byte at a time, this far apart
     };
     const Case cases[] = {
         {"alone", {{10, {Reply}}}, false},
         {"its copy at once", {{10, {Reply, Reply}}}, true},
         {"its copy just after", {{10, {Reply}}, {1, {Reply}}}, true},
         {"after an earlier answer", {{10, {Stale}}, {1, {Reply}}}, true},
+        {"after an earlier answer, its address alone and the rest 16 ms later",
+         {{10, {Stale, Address}}, {16, {Rest}}},
+         true},
+        {"after an earlier answer, a byte at a time as at 2400 baud", {{10, {Stale}}, {4, {Reply}}}, true, false, 4},
         {"another answer behind it", {{10, {Reply, Stale}}}, true},
         {"another answer's head behind it", {{10, {Reply}}, {1, {Head}}}, true},
         {"its copy behind a stray 00", {{10, {Reply, Zero, Reply}}}, true},
@@ -168,7 +177,8 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
         {"FF just after", {{10, {Reply}}, {1, {FF}}}, false},
         {"F8 in its chunk", {{10, {Reply, F8}}}, false},
         {"F8 just after", {{10, {Reply}}, {1, {F8}}}, false},
-        {"its address alone just after", {{10, {Reply}}, {1, {Address}}}, false},
+        {"its address alone in its chunk", {{10, {Reply, Address}}}, false, true},
+        {"its address alone just after", {{10, {Reply}}, {1, {Address}}}, false, true},
         {"its address and 00 just after", {{10, {Reply}}, {1, {Address, Zero}}}, false},
         {"another address's head just after", {{10, {Reply}}, {1, {Elsewhere}}}, false},
     };
@@ -176,22 +186,40 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
         const Bytes reply = ReadReply(x.registers);
         Bytes stale(reply.begin(), reply.end() - 2);
         stale[4] ^= 0x40;
-        const Bytes bytesOf[] = {reply, WithCrc(stale), {0xF7, 0x03}, {0x00}, {0xFF}, {0xF8}, {0xF7}, {0x05, 0x03}};
+        const Bytes bytesOf[] = {reply,  WithCrc(stale), {0xF7, 0x03},
+                                 {0x00}, {0xFF},         {0xF8},
+                                 {0xF7}, {0x05, 0x03},   Bytes(reply.begin() + 1, reply.end())};
         std::vector<Bytes> taken;
+        std::int64_t takenAt = 0;
         Dispatch::Replace(0x03, x.awaited, [&] {
             taken.emplace_back(IoBuf.begin(), IoBuf.begin() + RxCount);
+            takenAt = clock.NowMs();
             return Verdict::Taken;
         });
         for (const Case& c : cases) {
             const std::string what = std::string(x.name) + ": " + c.name;
             std::vector<PeerChunk> first;
             for (const auto& [delayMs, pieces] : c.first) {
-                first.push_back({delayMs, {}});
+                Bytes bytes;
                 for (Piece piece : pieces)
-                    first.back().bytes.insert(first.back().bytes.end(), bytesOf[piece].begin(), bytesOf[piece].end());
+                    bytes.insert(bytes.end(), bytesOf[piece].begin(), bytesOf[piece].end());
+                if (first.empty() || c.spacingMs == 0) {
+                    first.push_back({delayMs, bytes});
+                    continue;
+                }
+                for (std::size_t i = 0; i < bytes.size(); ++i)
+                    first.push_back({i == 0 ? delayMs : c.spacingMs, {bytes[i]}});
             }
+            std::int64_t lastByteAt = 0; // of the first answer
             int answers = 0;
-            panel.answer = [&](const Bytes&) { return answers++ == 0 ? first : std::vector<PeerChunk>{{10, reply}}; };
+            panel.answer = [&](const Bytes&) {
+                if (answers++ > 0)
+                    return std::vector<PeerChunk>{{10, reply}};
+                lastByteAt = clock.NowMs();
+                for (const PeerChunk& chunk : first)
+                    lastByteAt += chunk.delayMs;
+                return first;
+            };
             taken.clear();
             line->written.clear();
             ErrCount = 0;
@@ -204,6 +232,9 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
                 EXPECT_EQ(form->ComPort1.HoldRemainingMs(), 0) << what;
                 EXPECT_EQ(ErrCount, 0) << what;
                 EXPECT_EQ(Sent(), 1u) << what << ": nothing is asked again";
+                EXPECT_EQ(takenAt - lastByteAt >= 20, c.waits)
+                    << what << ": taken " << takenAt - lastByteAt << " ms after the last byte";
+                EXPECT_LE(takenAt - lastByteAt, 20) << what;
             } else {
                 EXPECT_TRUE(taken.empty()) << what;
                 EXPECT_EQ(Log().last(), refusal) << what;
@@ -215,7 +246,7 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
                     EXPECT_EQ(Sent(), 1u) << what << ": a command is not asked again by itself";
                     x.start(*form);
                 }
-                ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty(); }, 1000)) << what;
+                ASSERT_TRUE(clock.AdvanceUntil([&] { return !taken.empty(); }, 3000)) << what;
                 EXPECT_EQ(taken.front(), reply) << what;
                 ASSERT_EQ(Sent(), 2u) << what;
                 EXPECT_EQ(line->written[1], line->written[0]) << what;
@@ -223,6 +254,48 @@ TEST_F(ReplyCycleTest, OnlyAnotherAnswerBehindAReplyRefusesIt)
             form->EndJob();
             Advance(1000);
         }
+    }
+}
+
+// The wait behind a lone address byte: long enough for a USB converter's latency timer, or for
+// three characters where the line is slower still; a line that never falls quiet ends it too.
+TEST_F(ReplyCycleTest, ALoneAddressBehindAReplyIsJudgedOnceTheLineHasBeenQuietLongEnough)
+{
+    struct Case {
+        const char* name;
+        int baudIndex;
+        int repeatMs; // the address comes again this often, for a second; 0: once
+        int waitMs;   // from the last byte (repeatMs 0) or the read to the reply taken
+    };
+    const Case cases[] = {
+        {"57600 baud", 7, 0, 20},
+        {"2400 baud", 1, 0, 20},
+        {"1200 baud: three characters", 0, 0, 25},
+        {"the address again and again", 7, 15, 4 * 20},
+    };
+    std::int64_t takenAt = 0;
+    Dispatch::Replace(0x03, 3, [&] {
+        takenAt = clock.NowMs();
+        return Verdict::Taken;
+    });
+    const Bytes reply = ReadReply(24);
+    for (const Case& c : cases) {
+        form->SelectBaud(c.baudIndex);
+        std::int64_t readAt = 0;
+        panel.answer = [&](const Bytes&) {
+            readAt = clock.NowMs() + 10;
+            std::vector<PeerChunk> chunks{{10, reply}, {1, {0xF7}}};
+            for (int at = c.repeatMs; c.repeatMs > 0 && at < 1000; at += c.repeatMs)
+                chunks.push_back({c.repeatMs, {0xF7}});
+            return chunks;
+        };
+        takenAt = 0;
+        ReadParams();
+        ASSERT_TRUE(clock.AdvanceUntil([&] { return takenAt != 0; }, 1000)) << c.name;
+        const std::int64_t from = c.repeatMs == 0 ? readAt + 1 : readAt;
+        EXPECT_EQ(takenAt - from, c.waitMs) << c.name;
+        EXPECT_EQ(Log().last(), QStringLiteral("   : ОК.")) << c.name;
+        Advance(1100);
     }
 }
 
@@ -383,19 +456,18 @@ protected:
 };
 
 // A reply from an address other than the one asked is not the answer, in every job and command:
-// nothing is taken from it, it says so, a job counts it where it counts errors and asks again,
-// and the next request waits until the line has been quiet (the device search moves on at once,
-// to the next address).
+// nothing is taken from it, it says so, a job counts it where it counts errors and asks again (the
+// device search its address too, as the panel's own answer may have been hidden), and the next
+// request waits until the line has been quiet.
 TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
 {
     struct Case {
         const char* what;
         sim::SimOptions options;
         std::function<void(TForm1&)> start;
-        int spoiled;      // the reply that comes from another address
-        QString status;   // status panel 2 after it
-        bool repeated;    // its job asks the same again
-        bool held = true; // the line is held quiet after it
+        int spoiled;    // the reply that comes from another address
+        QString status; // status panel 2 after it
+        bool repeated;  // its job asks the same again
     };
     const QString device = QStringLiteral("DEVICE : А = 247; Baud = 57600");
     const auto panelWith = [](int records, std::uint8_t address = 247) {
@@ -421,7 +493,7 @@ TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
         {"parameter read", {}, [](TForm1& f) { f.QueryA_ButtClick(); }, 1, device, false},
         {"parameter write", {}, contrast, 1, device, false},
         {"clock", {}, [](TForm1& f) { f.TimeSet_ButtClick(); }, 1, device, false},
-        {"device search", panelWith(0, 5), [](TForm1& f) { f.CustomItem5Click(); }, 1, device, false, false},
+        {"device search", panelWith(0, 5), [](TForm1& f) { f.CustomItem5Click(); }, 1, device, true},
     };
     for (const Case& c : cases) {
         StartPanel(c.options);
@@ -441,7 +513,7 @@ TEST_F(ForeignReplyTest, IsRefusedOnTheLineInEveryJobAndCommand)
         EXPECT_FALSE(Log().contains(QStringLiteral("   : ОК."))) << c.what;
         EXPECT_EQ(SeqState, stateAsked) << c.what << ": the step is where it was";
         EXPECT_EQ(Status(2), c.status) << c.what;
-        EXPECT_EQ(form->ComPort1.HoldRemainingMs() > 0, c.held) << c.what;
+        EXPECT_GT(form->ComPort1.HoldRemainingMs(), 0) << c.what << ": the line is held quiet";
         const std::size_t sent = Sent();
         Advance(2000);
         if (c.repeated) {

@@ -125,9 +125,9 @@ TEST_F(SearchTest, ALateAnswerIsNeverReportedAtTheNextAddress)
     EXPECT_EQ(DevAddr, 247);
 }
 
-// A poll whose reply is refused on the line (here: another answer right behind it) is asked
-// again at the same address before the search moves on, at most three times over; stray bytes
-// behind a reply refuse nothing.
+// A poll whose reply is refused because another answer came right behind it is asked again at the
+// same address before the search moves on, at most three times over; stray bytes behind a reply
+// refuse nothing, not even the panel's own address, which only makes its reply wait.
 TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
 {
     struct Case {
@@ -144,6 +144,7 @@ TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
         {"every answer twice", 5, 1000, {}, false, 4},
         {"at the last address", 247, 1, {}, true, 2},
         {"stray bytes behind every answer", 5, 0, {0x00, 0x00}, true, 1},
+        {"its own address behind every answer", 5, 0, {0x05}, true, 1},
     };
     for (const Case& c : cases) {
         int answers = 0;
@@ -169,6 +170,71 @@ TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
         EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")).size(), c.found ? 1 : 0) << c.name;
         EXPECT_EQ(DevAddr, c.found ? c.address : 247) << c.name;
     }
+}
+
+// What the search does not take at an address it passes over, polling the address once: the
+// device's refusal, and replies it does not know (FF FF, another function code, a byte count that
+// does not match). An answer from another address may have hidden the one asked: that address is
+// asked again, three times over at most.
+TEST_F(SearchTest, OnlyAnotherAnswerOnTheLineHasAnAddressAskedAgain)
+{
+    struct Case {
+        const char* name;
+        Bytes answer; // of the device at address 3
+        int polls;    // of address 3
+    };
+    const Case cases[] = {
+        {"exception", WithCrc({3, 0x83, 0x02}), 1},
+        {"FF FF", {0xFF, 0xFF}, 1},
+        {"another function code", WithCrc({3, 0x10, 0x00, 0x00, 0x00}), 1},
+        {"a byte count that does not match", WithCrc({3, 0x03, 0x04, 0x00, 0x0C}), 1},
+        {"from another address", WithCrc({9, 0x03, 0x02, 0x00, 0x0C}), 4},
+    };
+    for (const Case& c : cases) {
+        panel.answer = [&c](const Bytes& f) {
+            if (f[0] == 3)
+                return std::vector<PeerChunk>{{10, c.answer}};
+            if (f[0] == 5)
+                return std::vector<PeerChunk>{{10, WithCrc({5, 0x03, 0x02, 0x00, 11})}};
+            return std::vector<PeerChunk>{};
+        };
+        line->written.clear();
+        RunSearch();
+        std::vector<int> polled;
+        for (const Bytes& f : line->written)
+            polled.push_back(f[0]);
+        std::vector<int> expected{1, 2};
+        expected.insert(expected.end(), c.polls, 3);
+        expected.insert(expected.end(), {4, 5});
+        EXPECT_EQ(polled, expected) << c.name;
+        EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")).size(), 1) << c.name;
+    }
+}
+
+// The panel's answer comes twice, its copy a byte at a time as at 4800 baud: the address is asked
+// again only once the copy has passed, so that the answer to the repeat comes alone.
+TEST_F(SearchTest, TheRepeatWaitsUntilASlowCopyHasPassed)
+{
+    std::vector<std::int64_t> writtenAt;
+    std::int64_t copyEnds = 0;
+    panel.answer = [&](const Bytes& f) {
+        if (f[0] != 5)
+            return std::vector<PeerChunk>{};
+        writtenAt.push_back(clock.NowMs());
+        const Bytes reply = WithCrc({5, 0x03, 0x02, 0x00, 11});
+        std::vector<PeerChunk> chunks{{10, reply}};
+        if (writtenAt.size() == 1) {
+            for (std::uint8_t byte : reply)
+                chunks.push_back({2, {byte}});
+            copyEnds = clock.NowMs() + 10 + 2 * static_cast<std::int64_t>(reply.size());
+        }
+        return chunks;
+    };
+    RunSearch();
+    EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")),
+              QStringList{QStringLiteral("   : ОБНАРУЖЕН ПРИБОР <КРИНТ-ЗУЛ> ПО АДРЕСУ 005")});
+    ASSERT_EQ(writtenAt.size(), 2u);
+    EXPECT_GT(writtenAt[1], copyEnds);
 }
 
 // Stopped after a poll was refused on the line, before it was asked again: a search started anew
