@@ -1,5 +1,6 @@
 // Fault injection on the replies (by seed, reproducible) and pacing at the line speed.
 #include "Requests.h"
+#include "UsbPackets.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::vector<Outcome> Replies(const sim::FaultOptions& faults, int requests = 200
 
 sim::FaultOptions Everything(std::uint32_t seed)
 {
-    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}, {}};
+    return sim::FaultOptions{seed, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2, 4000, {}, {}, {}, 0};
 }
 
 sim::FaultOptions Tail(sim::Bytes tail)
@@ -230,6 +231,118 @@ TEST(Faults, ListedRepliesAreDroppedBesideTheDrawnOnes)
     EXPECT_FALSE(after[2].answered);
     after[2] = before[2];
     EXPECT_EQ(after, before) << "the draws go on as they were";
+}
+
+// A late answer ahead of a listed reply: the reply sent before goes out again, and the reply is
+// split right after its address, its rest a converter's latency later. With a converter, every
+// other copy the duplicate fault sends ahead splits its reply so too.
+TEST(Faults, ALateAnswerAheadOfAReplySplitsItAfterItsAddress)
+{
+    struct Case {
+        const char* name;
+        sim::FaultOptions faults;
+        std::vector<bool> split; // of replies 2, 3, 4 ...: each has the reply before it ahead
+        std::int64_t gapUs;
+    };
+    sim::FaultOptions listed;
+    listed.lateAnswers = {{2, 3}};
+    sim::FaultOptions listedWithPackets = listed;
+    listedWithPackets.packetMs = 10;
+    sim::FaultOptions copies;
+    copies.duplicate = 1.0;
+    copies.packetMs = 8;
+    const Case cases[] = {
+        {"listed", listed, {true, true}, 16'000},
+        {"listed, through a converter", listedWithPackets, {true, true}, 10'000},
+    };
+    for (const Case& c : cases) {
+        sim::SimOptions options;
+        options.faults = c.faults;
+        sim::PanelSim panel(std::move(options));
+        sim::PanelSim plain(sim::SimOptions{});
+        sim::Bytes before = *Ask(plain, Read(0, 1));
+        EXPECT_EQ(panel.Handle(Read(0, 1), 0).size(), 1u) << c.name << ": nothing ahead of the first";
+        for (std::size_t i = 0; i < c.split.size(); ++i) {
+            const std::uint16_t n = static_cast<std::uint16_t>(i + 2);
+            const sim::Bytes reply = *Ask(plain, Read(0, n));
+            const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
+            ASSERT_EQ(chunks.size(), 2u) << c.name << " " << n;
+            sim::Bytes head = before;
+            head.push_back(reply[0]);
+            EXPECT_EQ(chunks[0].bytes, head) << c.name << " " << n;
+            EXPECT_TRUE(chunks[0].packetEnds) << c.name << " " << n;
+            EXPECT_EQ(chunks[1].bytes, sim::Bytes(reply.begin() + 1, reply.end())) << c.name << " " << n;
+            EXPECT_EQ(chunks[1].delayUs, c.gapUs) << c.name << " " << n;
+            before = reply;
+        }
+        EXPECT_EQ(panel.Handle(Read(0, 9), 0).size(), 1u) << c.name << ": past the list";
+    }
+
+    sim::SimOptions options;
+    options.faults = copies;
+    sim::PanelSim panel(std::move(options));
+    int ahead = 0;
+    int split = 0;
+    for (std::uint16_t n = 1; n <= 32; ++n) { // replies of other lengths: each tells which it is
+        const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
+        const sim::Bytes& first = chunks.front().bytes;
+        ahead += first[2] != 2 * n; // its first frame answers another read
+        if (chunks.size() == 2) {
+            ++split;
+            EXPECT_EQ(chunks[1].delayUs, 8'000);
+        }
+    }
+    EXPECT_GT(ahead, 2);
+    EXPECT_EQ(split, ahead / 2);
+}
+
+// The converter's packets: full ones at once, the rest when the latency timer runs out; the timer
+// ticks on from the last packet while nothing comes, so a packet may end anywhere in a frame.
+TEST(UsbPackets, HandsBytesOverWhenAPacketIsFullOrItsTimerRunsOut)
+{
+    using Packet = sim::UsbPackets::Packet;
+    struct Arrival {
+        std::size_t bytes;
+        std::int64_t atUs;
+        bool timerEnds = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Arrival> arrivals;
+        std::vector<std::pair<std::int64_t, std::size_t>> packets; // when, how many bytes
+    };
+    const Case cases[] = {
+        {"a short frame at the first tick", {{7, 3'000}}, {{16'000, 7}}},
+        {"a long frame: full packets at once", {{130, 3'000}}, {{3'000, 62}, {3'000, 62}, {19'000, 6}}},
+        {"a frame across a tick", {{4, 14'000}, {3, 17'000}}, {{16'000, 4}, {32'000, 3}}},
+        {"the timer ticks on while nothing comes", {{2, 40'000}}, {{48'000, 2}}},
+        {"the timer runs out after the address, the rest a latency later",
+         {{9, 3'000, true}, {6, 19'000}},
+         {{3'000, 9}, {19'000, 6}}},
+    };
+    for (const Case& c : cases) {
+        sim::UsbPackets usb(16'000);
+        std::vector<Packet> packets;
+        std::uint8_t next = 0;
+        for (const Arrival& a : c.arrivals) {
+            sim::Bytes bytes(a.bytes);
+            for (std::uint8_t& b : bytes)
+                b = next++;
+            for (Packet& p : usb.Take(bytes, a.atUs, a.timerEnds))
+                packets.push_back(std::move(p));
+        }
+        while (const std::optional<std::int64_t> due = usb.Deadline())
+            packets.push_back(*usb.Flush(*due));
+        std::vector<std::pair<std::int64_t, std::size_t>> got;
+        sim::Bytes all;
+        for (const Packet& p : packets) {
+            got.emplace_back(p.atUs, p.bytes.size());
+            all.insert(all.end(), p.bytes.begin(), p.bytes.end());
+        }
+        EXPECT_EQ(got, c.packets) << c.name;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            ASSERT_EQ(all[i], static_cast<std::uint8_t>(i)) << c.name << ": every byte once, in turn";
+    }
 }
 
 struct PaceCase {

@@ -127,7 +127,10 @@ TEST(PtyServer, BadOptionsStopItBeforeItServes)
                                                {"--drop-replies", "0"},
                                                {"--drop-replies", "5-3"},
                                                {"--drop-replies", "1,,2"},
-                                               {"--drop-replies", "7-"}}) {
+                                               {"--drop-replies", "7-"},
+                                               {"--late-answers", "0"},
+                                               {"--packets", "0"},
+                                               {"--packets", "256"}}) {
         SimProcess process(args);
         ASSERT_TRUE(process.Started());
         EXPECT_EQ(process.FirstLine(), "") << args[0];

@@ -44,6 +44,15 @@ Options:
   --tail HEX       bytes that follow every reply sent (hex, 1 to 16 bytes: 00, f8, 0000),
                    as an RS-485 converter gives a stray byte or three when the line turns
                    round; also behind each copy of a reply sent twice; besides the drawn faults
+  --late-answers LIST
+                   ahead of these replies, by number (as --drop-replies), the reply sent
+                   before goes out again, as a late answer, and the reply is split right
+                   after its address byte, its rest following one converter latency later
+                   (--packets, else 16 ms)
+  --packets MS     hand the bytes to the PC as a USB serial converter does: in packets of
+                   up to 62 bytes, each when it is full or when the latency timer of MS ms
+                   (1 to 255) runs out; with it, every other copy that --duplicate sends
+                   ahead of a reply splits that reply right after its address byte
   --log FILE       frame log: one line per frame in hex with the time, "in" for a request,
                    "out" for a reply, "--" for what was refused, ignored or faulted
   --help           this text
@@ -183,6 +192,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, const char* const* argv, s
         {"--foreign", probability(&f.foreign)},
         {"--duplicate", probability(&f.duplicate)},
         {"--tail", [&](const std::string& v) { return ParseHexBytes(v, &f.tail); }},
+        {"--late-answers", [&](const std::string& v) { return ParseSpans(v, &f.lateAnswers); }},
+        {"--packets", [&](const std::string& v) { return ParseNumber(v, 1, 255, &f.packetMs); }},
         {"--delay-ms", [&](const std::string& v) { return ParseNumber(v, 0, 600'000, &f.delayMs); }},
     };
 

@@ -1,5 +1,7 @@
 #include "FaultInjector.h"
 
+#include <utility>
+
 namespace sim {
 
 bool FaultInjector::Draw(double probability)
@@ -7,9 +9,9 @@ bool FaultInjector::Draw(double probability)
     return static_cast<double>(random_()) / 4294967296.0 < probability;
 }
 
-bool FaultInjector::Listed() const
+bool FaultInjector::Listed(const std::vector<FaultOptions::Span>& spans) const
 {
-    for (const FaultOptions::Span& span : options_.dropReplies)
+    for (const FaultOptions::Span& span : spans)
         if (replies_ >= span.first && replies_ <= span.last)
             return true;
     return false;
@@ -23,7 +25,7 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
     const bool truncate = Draw(options_.truncate);
     const std::mt19937::result_type cutDraw = random_();
     const bool delay = Draw(options_.delay);
-    const bool drop = Draw(options_.drop) || Listed();
+    const bool drop = Draw(options_.drop) || Listed(options_.dropReplies);
     const bool foreign = Draw(options_.foreign);
     const bool duplicate = Draw(options_.duplicate);
     const bool copyLater = duplicate && Draw(0.5); // no draw without the fault: other seeds keep their faults
@@ -61,19 +63,34 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
         return applied;
     }
     reply.insert(reply.end(), options_.tail.begin(), options_.tail.end()); // behind each copy too
+    Bytes own = reply;                                                     // the reply once, as the line gives it
     Bytes later; // this reply's copy for ahead of the next reply, noted when it goes out
     if (duplicate && modbus && copyLater) {
-        later = reply;
+        later = own;
     } else if (duplicate && modbus) {
-        const Bytes copy = reply;
-        reply.insert(reply.end(), copy.begin(), copy.end());
+        reply.insert(reply.end(), own.begin(), own.end());
         note("sent twice");
     }
-    if (!copy_.empty()) {
-        reply.insert(reply.begin(), copy_.begin(), copy_.end());
+    // Ahead of the reply: a copy of the reply before it, drawn or listed.
+    const bool lateAnswer = modbus && !previous_.empty() && Listed(options_.lateAnswers);
+    Bytes ahead = std::exchange(copy_, std::move(later));
+    bool split = lateAnswer;
+    if (!ahead.empty()) {
         note("an earlier reply's copy ahead");
+        if (options_.packetMs > 0 && copiesAhead_++ % 2 == 1)
+            split = true;
+    } else if (lateAnswer) {
+        ahead = previous_;
+        note("the reply before it again, ahead");
     }
-    copy_ = std::move(later);
+    previous_ = std::move(own);
+    reply.insert(reply.begin(), ahead.begin(), ahead.end());
+    if (split) {
+        constexpr int UsualLatencyMs = 16;
+        applied.splitAt = ahead.size() + 1;
+        applied.splitGapUs = std::int64_t{options_.packetMs > 0 ? options_.packetMs : UsualLatencyMs} * 1000;
+        note("split after its address");
+    }
     return applied;
 }
 

@@ -33,6 +33,14 @@ struct FaultOptions {
     // Bytes that follow every reply frame sent, whatever the draws, as many RS-485 converters
     // give a stray byte or three when the line turns round (00, FF, half a character such as F8).
     Bytes tail;
+    // Ahead of these replies, by number, the reply sent before goes out again, as a late answer,
+    // and the reply is split right after its address byte (see splitAt), whatever the draws.
+    std::vector<Span> lateAnswers;
+    // The latency timer of the USB converter the PC reads the line through (0: none), which hands
+    // the bytes over in packets (UsbPackets). Its timer may run out right after the address of the
+    // answer behind a late one: with it, every other copy sent ahead of a reply splits that reply
+    // so.
+    int packetMs = 0;
 };
 
 class FaultInjector {
@@ -42,6 +50,10 @@ public:
     struct Applied {
         bool dropped = false;
         std::int64_t extraDelayUs = 0;
+        // The reply is split after this many bytes (0: it is not): the rest follows splitGapUs
+        // later, one latency of the converter (16 ms, its usual one, without --packets).
+        std::size_t splitAt = 0;
+        std::int64_t splitGapUs = 0;
         std::string note; // the faults applied, "" when none
     };
     // Applies this reply's faults to it. modbus: the reply is a MODBUS frame, which the
@@ -51,12 +63,14 @@ public:
 private:
     bool Draw(double probability);
 
-    bool Listed() const;
+    bool Listed(const std::vector<FaultOptions::Span>& spans) const;
 
     FaultOptions options_;
     std::mt19937 random_;
     long replies_ = 0;
-    Bytes copy_; // a reply's copy that goes out ahead of the next reply sent
+    Bytes copy_;           // a reply's copy that goes out ahead of the next reply sent
+    Bytes previous_;       // the last reply sent, with the line's stray bytes
+    long copiesAhead_ = 0; // copies sent ahead of a reply so far
 };
 
 } // namespace sim

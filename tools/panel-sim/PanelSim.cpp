@@ -1,5 +1,7 @@
 #include "PanelSim.h"
 
+#include <algorithm>
+
 namespace sim {
 
 std::chrono::sys_seconds SimOptions::DefaultClockStart()
@@ -56,6 +58,15 @@ std::vector<Chunk> PanelSim::Handle(std::span<const std::uint8_t> request, std::
         log_.Note(nowUs, fault.note);
     if (fault.dropped)
         return {};
+    if (fault.splitAt > 0 && fault.splitAt < reply.size()) {
+        // The read is cut where the converter's timer ran out; the rest follows a latency later,
+        // or when the line has carried it.
+        const auto cut = reply.begin() + static_cast<std::ptrdiff_t>(fault.splitAt);
+        const std::int64_t firstUs = LineTimeUs(fault.splitAt, baud) + fault.extraDelayUs;
+        const std::int64_t restUs = std::max(fault.splitGapUs, LineTimeUs(reply.size() - fault.splitAt, baud));
+        log_.Out(nowUs + firstUs + restUs, reply);
+        return {Chunk{firstUs, Bytes(reply.begin(), cut), true}, Chunk{restUs, Bytes(cut, reply.end())}};
+    }
     const std::int64_t delayUs = LineTimeUs(reply.size(), baud) + fault.extraDelayUs;
     log_.Out(nowUs + delayUs, reply);
     return {Chunk{delayUs, std::move(reply)}};

@@ -36,6 +36,9 @@ struct SimOptions {
 struct Chunk {
     std::int64_t delayUs = 0; // after the previous chunk; the first: after the request
     Bytes bytes;
+    // A USB converter's latency timer runs out as this chunk's last byte is in: the converter
+    // hands over what it holds at once (UsbPackets).
+    bool packetEnds = false;
 };
 
 class PanelSim {

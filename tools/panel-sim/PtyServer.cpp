@@ -1,6 +1,7 @@
 #include "PtyServer.h"
 
 #include "FrameSplitter.h"
+#include "UsbPackets.h"
 
 #include <cerrno>
 #include <chrono>
@@ -9,6 +10,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <iostream>
+#include <optional>
 #include <poll.h>
 #include <pty.h>
 #include <sys/epoll.h>
@@ -48,15 +50,18 @@ std::string Failed(const char* what)
 }
 
 // The line between the terminal's master side and the panel: received bytes become requests,
-// replies wait for their time and go out while a program has the terminal open.
+// replies wait for their time and go out while a program has the terminal open (through the USB
+// converter's packets, when there is one).
 class Line {
 public:
-    Line(sim::PanelSim& panel, int baud, std::ostream* log)
+    Line(sim::PanelSim& panel, int baud, int packetMs, std::ostream* log)
         : panel_(panel), baud_(baud), log_(log),
           splitter_([&panel](std::span<const std::uint8_t> p) { return panel.CompleteFrame(p); },
                     std::max(kMinSilenceUs, sim::PanelSim::LineTimeUs(1, baud) * 35 / 10)),
           start_(std::chrono::steady_clock::now())
     {
+        if (packetMs > 0)
+            usb_.emplace(std::int64_t{packetMs} * 1000);
     }
 
     std::int64_t NowUs() const
@@ -87,14 +92,17 @@ public:
         if (auto frame = splitter_.Flush(now))
             Serve(*frame, now);
         while (!out_.empty() && out_.front().dueUs <= now) {
-            Send(master, out_.front().bytes, now);
+            Deliver(master, out_.front(), now);
             out_.pop_front();
         }
+        if (usb_)
+            if (std::optional<sim::UsbPackets::Packet> packet = usb_->Flush(now))
+                Send(master, packet->bytes, now);
         std::int64_t next = -1;
-        if (!out_.empty())
-            next = out_.front().dueUs;
-        if (const auto deadline = splitter_.Deadline(); deadline && (next < 0 || *deadline < next))
-            next = *deadline;
+        for (const std::optional<std::int64_t> due : {out_.empty() ? std::nullopt : std::optional(out_.front().dueUs),
+                                                      splitter_.Deadline(), usb_ ? usb_->Deadline() : std::nullopt})
+            if (due && (next < 0 || *due < next))
+                next = *due;
         return next < 0 ? -1 : std::max<std::int64_t>(0, next - now);
     }
 
@@ -102,6 +110,7 @@ private:
     struct Due {
         std::int64_t dueUs;
         sim::Bytes bytes;
+        bool packetEnds = false;
     };
 
     void Serve(const sim::Bytes& frame, std::int64_t arrivedUs)
@@ -110,11 +119,36 @@ private:
         std::int64_t at = arrivedUs + sim::PanelSim::LineTimeUs(frame.size(), baud_);
         for (sim::Chunk& chunk : panel_.Handle(frame, at, baud_)) {
             at += chunk.delayUs;
-            auto pos = out_.begin();
-            while (pos != out_.end() && pos->dueUs <= at)
-                ++pos;
-            out_.insert(pos, Due{at, std::move(chunk.bytes)});
+            if (!usb_ || baud_ <= 0) {
+                Queue(Due{at, std::move(chunk.bytes), chunk.packetEnds});
+                continue;
+            }
+            // A paced line brings the converter each byte in its time, so that its timer may run
+            // out at any of them.
+            const std::size_t n = chunk.bytes.size();
+            for (std::size_t i = 0; i < n; ++i)
+                Queue(Due{at - sim::PanelSim::LineTimeUs(n - 1 - i, baud_),
+                          {chunk.bytes[i]},
+                          chunk.packetEnds && i + 1 == n});
         }
+    }
+
+    void Queue(Due due)
+    {
+        auto pos = out_.begin();
+        while (pos != out_.end() && pos->dueUs <= due.dueUs)
+            ++pos;
+        out_.insert(pos, std::move(due));
+    }
+
+    void Deliver(int master, const Due& due, std::int64_t now)
+    {
+        if (!usb_) {
+            Send(master, due.bytes, now);
+            return;
+        }
+        for (const sim::UsbPackets::Packet& packet : usb_->Take(due.bytes, due.dueUs, due.packetEnds))
+            Send(master, packet.bytes, now);
     }
 
     void Send(int master, const sim::Bytes& bytes, std::int64_t now)
@@ -135,13 +169,14 @@ private:
     sim::FrameLog log_;
     sim::FrameSplitter splitter_;
     std::deque<Due> out_;
+    std::optional<sim::UsbPackets> usb_;
     bool open_ = false;
     std::chrono::steady_clock::time_point start_;
 };
 
 } // namespace
 
-bool ServeOnPty(sim::PanelSim& panel, int baud, std::ostream* log, std::string* why)
+bool ServeOnPty(sim::PanelSim& panel, int baud, int packetMs, std::ostream* log, std::string* why)
 {
     int masterFd = -1;
     int slaveFd = -1;
@@ -183,7 +218,7 @@ bool ServeOnPty(sim::PanelSim& panel, int baud, std::ostream* log, std::string* 
 
     std::cout << path << std::endl;
 
-    Line line(panel, baud, log);
+    Line line(panel, baud, packetMs, log);
     while (!g_stop) {
         const std::int64_t waitUs = line.Tick(masterFd);
         timespec timeout{static_cast<time_t>(waitUs / 1'000'000), static_cast<long>(waitUs % 1'000'000) * 1000};

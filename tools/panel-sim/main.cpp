@@ -67,8 +67,9 @@ int main(int argc, char** argv)
         line->sim.log = log;
     }
 
+    const int packetMs = line->sim.faults.packetMs;
     sim::PanelSim panel(std::move(line->sim));
-    if (!ServeOnPty(panel, line->baud, log, &error)) {
+    if (!ServeOnPty(panel, line->baud, packetMs, log, &error)) {
         std::cerr << "panel-sim: " << error << '\n';
         return 1;
     }
