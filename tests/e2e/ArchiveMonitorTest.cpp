@@ -1,6 +1,8 @@
 // The archive download and the monitor against panel-sim on a pty: the file compared line by
 // line with the simulator's ring, and the monitor showing the events the simulator raises; through
-// a clean line and through converters that give stray bytes behind every reply.
+// a clean line and through converters that give stray bytes behind every reply; and the download
+// through a USB converter from a panel that now and then sends a late answer just ahead of the
+// real one, whose address then stands alone behind it for a while.
 #include "ConverterTails.h"
 #include "SimLine.h"
 
@@ -31,7 +33,50 @@ std::unique_ptr<sim::PanelSim> Twin(int records)
 
 } // namespace
 
-class ArchiveMonitorTest : public SimLineTest, public testing::WithParamInterface<std::string> {
+class ArchiveLineTest : public SimLineTest {
+protected:
+    // Downloads the panel's wrapped archive to a file (1530 records stored: the tail stands 30
+    // records into the ring), the panel started with extra arguments; the file holds the ring
+    // oldest first, line by line.
+    void DownloadHoldsTheRingOldestFirst(std::vector<std::string> extra)
+    {
+        constexpr int stored = 1530;
+        std::vector<std::string> args{"--archive", std::to_string(stored)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        Start(args);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("archive.txt"));
+        FileDialogSeam::AnswerHook = [&path](const FileDialog&) { return path; };
+        form->File_ButtA->click();
+        FileDialogSeam::AnswerHook = nullptr;
+        ASSERT_EQ(SeqState, 8 - 1) << "the download runs";
+        ASSERT_TRUE(PumpUntil([] { return SeqState == 0; }, 60'000));
+        EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : чтение архива событий..."), QStringLiteral("   : ОК.")}));
+
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString text = QStringDecoder("windows-1251")(file.readAll());
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), 4 + 1500 + 1) << "header, records, and the empty rest after the last CR LF";
+        EXPECT_EQ(lines.last(), QString());
+        const auto twin = Twin(stored);
+        const sim::ArchiveRing& ring = twin->Archive();
+        int reg = ring.Tail();
+        constexpr int timeAt = 57; // the serial, source and states come before the time and date
+        for (int i = 0; i < 1500; ++i, reg = sim::ArchiveRing::Next(static_cast<std::uint16_t>(reg))) {
+            const QString expected =
+                ArchiveFileLine(static_cast<std::uint16_t>(i + 1),
+                                ArchiveRecord::From(ring.At(static_cast<std::uint16_t>(reg)).data()));
+            ASSERT_EQ(lines[4 + i].size(), 79) << "line " << i;
+            ASSERT_EQ(lines[4 + i].left(timeAt), expected.left(timeAt)) << "line " << i;
+            if (i > 0) { // one record a minute
+                ASSERT_NE(lines[4 + i].mid(timeAt, 8), lines[3 + i].mid(timeAt, 8)) << "line " << i;
+            }
+        }
+    }
+};
+
+class ArchiveMonitorTest : public ArchiveLineTest, public testing::WithParamInterface<std::string> {
 protected:
     void StartThroughTheConverter(std::vector<std::string> args)
     {
@@ -43,36 +88,27 @@ protected:
 
 TEST_P(ArchiveMonitorTest, ArchiveDownloadHoldsTheRingOldestFirst)
 {
-    constexpr int stored = 1530; // wrapped: the tail stands 30 records into the ring
-    StartThroughTheConverter({"--archive", std::to_string(stored)});
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("archive.txt"));
-    FileDialogSeam::AnswerHook = [&path](const FileDialog&) { return path; };
-    form->File_ButtA->click();
-    FileDialogSeam::AnswerHook = nullptr;
-    ASSERT_EQ(SeqState, 8 - 1) << "the download runs";
-    ASSERT_TRUE(PumpUntil([] { return SeqState == 0; }, 60'000));
-    EXPECT_EQ(Log(), (QStringList{QStringLiteral("   : чтение архива событий..."), QStringLiteral("   : ОК.")}));
+    DownloadHoldsTheRingOldestFirst(TailArgs(GetParam()));
+}
 
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QString text = QStringDecoder("windows-1251")(file.readAll());
-    const QStringList lines = text.split(QStringLiteral("\r\n"));
-    ASSERT_EQ(lines.size(), 4 + 1500 + 1) << "header, records, and the empty rest after the last CR LF";
-    EXPECT_EQ(lines.last(), QString());
-    const auto twin = Twin(stored);
-    const sim::ArchiveRing& ring = twin->Archive();
-    int reg = ring.Tail();
-    constexpr int timeAt = 57; // the serial, source and states come before the time and date
-    for (int i = 0; i < 1500; ++i, reg = sim::ArchiveRing::Next(static_cast<std::uint16_t>(reg))) {
-        const QString expected = ArchiveFileLine(static_cast<std::uint16_t>(i + 1),
-                                                 ArchiveRecord::From(ring.At(static_cast<std::uint16_t>(reg)).data()));
-        ASSERT_EQ(lines[4 + i].size(), 79) << "line " << i;
-        ASSERT_EQ(lines[4 + i].left(timeAt), expected.left(timeAt)) << "line " << i;
-        if (i > 0) { // one record a minute
-            ASSERT_NE(lines[4 + i].mid(timeAt, 8), lines[3 + i].mid(timeAt, 8)) << "line " << i;
-        }
-    }
+// Three blocks come behind the block before them again, the real block's address alone at the
+// end of the read and its rest one converter latency (10 ms) later: each is refused, as the rest
+// shows another answer, and asked again; no block lands in the file from the wrong place.
+TEST_F(ArchiveLineTest, LateAnswersWithTheRealAddressAloneBehindThemAreRefused)
+{
+    QTemporaryDir dir;
+    const QString frames = dir.filePath(QStringLiteral("frames.log"));
+    DownloadHoldsTheRingOldestFirst({"--late-answers", "10,30,50", "--packets", "10", "--log", frames.toStdString()});
+    QFile frameLog(frames);
+    ASSERT_TRUE(frameLog.open(QIODevice::ReadOnly));
+    QStringList requests; // as the panel's line carried them
+    for (const QString& line : QString::fromLatin1(frameLog.readAll()).split(u'\n'))
+        if (line.mid(12, 3) == QStringLiteral("in "))
+            requests << line.mid(16);
+    int askedAgain = 0;
+    for (qsizetype i = 1; i < requests.size(); ++i)
+        askedAgain += requests[i] == requests[i - 1];
+    EXPECT_EQ(askedAgain, 3);
 }
 
 TEST_P(ArchiveMonitorTest, MonitorShowsTheEventsTheSimulatorRaises)

@@ -2,13 +2,15 @@
 // refuses its reply, sends it from another bus address or sends it twice (its copy at once behind
 // it, or just ahead of the next reply: two answers in one reply's time; about one reply in eight
 // is spoilt, drawn from a seed), through a line that gives, seed by seed, none or one of the stray
-// byte runs of a converter behind every reply and every copy (ConverterTails.h, seed 1 none): the
-// job ends with exactly what a fault-free run on a clean line gives, or gives up
-// with its own lines; it never hangs and never takes a wrong result for a good one. A late reply comes half a time-out
-// after its request's time-out: within the quiet the line is given after a failure. (An answer
-// later still cannot be told from the answer to the request after it: a read's reply does not
-// name what it answers.) KZUL_FAULT_SEEDS (when the tests are listed) sets the seeds per job;
-// scripts/fault-run.sh runs many.
+// byte runs of a converter behind every reply and every copy (ConverterTails.h, seed 1 none), and
+// on every even seed through a USB converter's packets, which also splits every other reply that
+// a copy goes ahead of right after its address. The job ends with exactly what a fault-free run
+// on a clean line gives, or gives up with its own lines; it never hangs and never takes a wrong
+// result for a good one. A late reply comes half a time-out after its request's time-out: within
+// the quiet the line is given after a failure. (An answer later still cannot be told from the
+// answer to the request after it: a read's reply does not name what it answers.)
+// KZUL_FAULT_SEEDS (when the tests are listed) sets the seeds per job; scripts/fault-run.sh runs
+// many.
 #include "ConverterTails.h"
 #include "LineJobs.h"
 
@@ -41,6 +43,11 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
     TearDown();
 
     std::vector<std::string> faults = TailArgs(tail);
+    const bool packets = std::get<1>(GetParam()) % 2 == 0;
+    // A latency timer set below the usual 16 ms, so that a split answer's rest comes well within
+    // the program's wait for it also on a loaded machine.
+    if (packets)
+        faults.insert(faults.end(), {"--packets", "10"});
     faults.insert(faults.end(), {"--seed", seed, "--drop", "0.02", "--bad-crc", "0.02", "--truncate", "0.02", "--delay",
                                  "0.02", "--delay-ms", std::to_string(job.replyTimeoutMs * 3 / 2), "--exception",
                                  "0.02", "--foreign", "0.02", "--duplicate", "0.02"});
@@ -55,8 +62,8 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
     for (const QStringList& lines : job.gaveUp)
         if (result != expected && log.mid(log.size() - lines.size()) == lines)
             outcome = "gave up";
-    std::printf("fault-run %s seed %s: %s, %d faults injected, %s\n", job.name, seed.c_str(), outcome, injected,
-                TailName(tail).c_str());
+    std::printf("fault-run %s seed %s: %s, %d faults injected, %s%s\n", job.name, seed.c_str(), outcome, injected,
+                TailName(tail).c_str(), packets ? ", packets" : "");
     EXPECT_STRNE(outcome, "wrong") << "got:\n"
                                    << result.join(u'\n').toStdString() << "\nfault-free:\n"
                                    << expected.join(u'\n').toStdString();
