@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 using namespace Data;
 
@@ -221,20 +222,23 @@ void TForm1::Timer_RxTimer()
     // read that is abandoned (port closed or lost) still ends in a time-out here.
     if (ComPort1.Reading() || ComPort1.Holding() || inReplyCycle_)
         return;
-    // A lone byte behind the reply that may begin another answer is not judged until the line has
-    // said more or been quiet long enough; the window goes on meanwhile. A stray byte that happens
-    // to be the panel's address costs that wait, never the reply.
+    // When the bytes behind the reply end in the panel's address, that byte may begin another
+    // answer whose function code is still on its way: the reply is judged once the line has said
+    // more or been quiet long enough, the window going on meanwhile. A stray byte that happens to
+    // be the panel's address costs that wait, never the reply. A port closed or lost before the
+    // line said more leaves the doubt standing: the reply is refused on the line.
     const QByteArray behind = BytesBehindReply(ComPort1.Behind());
     const bool answerBehind = AnswerBegins(behind);
     if (!answerBehind && EndsInAnswerHead(behind)) {
         if (const int wait = ComPort1.MsUntilQuiet(AnswerHeadWaitMs(ComPort1.BaudRate())); wait > 0) {
+            judgingHead_ = true;
             Timer_Rx.SetInterval(wait);
             return;
         }
     }
     Timer_Rx.SetEnabled(false);
     inReplyCycle_ = true;
-    RxAnswerBehind = answerBehind;
+    RxAnswerBehind = answerBehind || (std::exchange(judgingHead_, false) && !ComPort1.ReplyPending());
     RxCount = ReplyLength();
     ComPort1.AbortAllAsync(); // the reply is taken as read: nothing that comes now is part of it
     const std::uint8_t state = SeqState;

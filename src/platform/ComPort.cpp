@@ -202,7 +202,7 @@ int ComPort::MsUntilQuiet(int quietMs) const
 {
     if (!completed_)
         return 0;
-    return MsUntil(std::min(lastByteAt_ + quietMs, completedAt_ + std::int64_t{MaxHoldGuards} * quietMs));
+    return MsUntil(std::min(lastByteAt_ + quietMs, completedAt_ + std::int64_t{MaxQuietWaits} * quietMs));
 }
 
 void ComPort::KeepBehind(QByteArrayView bytes)

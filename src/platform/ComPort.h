@@ -5,9 +5,9 @@
 // completed read (past ReadLength() in the chunk that completed it, or arriving after it until its
 // reply is taken, by AbortAllAsync) are no part of the reply; they are kept (Behind()) for the
 // reply's reader to judge: a converter's stray byte, or a second answer; the reader may wait for
-// the line to say more before it judges (MsUntilQuiet). After a reply that
-// failed, a write can be held until the line has been quiet (HoldUntilQuiet): a late answer to the
-// last request must have come and gone before the next request goes out.
+// the line to say more before it judges (MsUntilQuiet). After a reply that failed, a write can be
+// held until the line has been quiet (HoldUntilQuiet): a late answer to the last request must
+// have come and gone before the next request goes out.
 #include "Clock.h"
 #include "PortBackend.h"
 #include "Timer.h"
@@ -52,9 +52,12 @@ public:
     const QByteArray& Behind() const { return behind_; }
     static constexpr int MaxBehind = 256;
     // How long until no byte has come for quietMs, while a completed read's reply is not taken
-    // yet; at most MaxHoldGuards times quietMs from the read's end (a line that never falls quiet
+    // yet; at most MaxQuietWaits times quietMs from the read's end (a line that never falls quiet
     // must not keep the reply from being taken).
     int MsUntilQuiet(int quietMs) const;
+    static constexpr int MaxQuietWaits = 4;
+    // A read has completed and its reply is not taken yet: the port keeps what comes behind it.
+    bool ReplyPending() const { return completed_; }
 
     QString Port() const { return port_; }
     // A change on an open port takes effect at once; when it fails (false, the reason in *why)

@@ -403,6 +403,7 @@ private:
     bool pausedForCommand_ = false;        // the job's next tick comes after the pause for a command
     bool portFailurePending_ = false;
     bool inReplyCycle_ = false;
+    bool judgingHead_ = false; // the reply waits for the line to say more behind the panel's address
     bool ticking_ = false;
     std::vector<std::function<void()>> afterCycle_;
     std::vector<std::function<void()>> teardowns_;

@@ -3,7 +3,7 @@
 // it, or just ahead of the next reply: two answers in one reply's time; about one reply in eight
 // is spoilt, drawn from a seed), through a line that gives, seed by seed, none or one of the stray
 // byte runs of a converter behind every reply and every copy (ConverterTails.h, seed 1 none), and
-// on every even seed through a USB converter's packets, which also splits every other reply that
+// on two seeds in every four through a USB converter's packets, which also splits every other reply that
 // a copy goes ahead of right after its address. The job ends with exactly what a fault-free run
 // on a clean line gives, or gives up with its own lines; it never hangs and never takes a wrong
 // result for a good one. A late reply comes half a time-out after its request's time-out: within
@@ -43,7 +43,8 @@ TEST_P(FaultRun, EndsWithTheFaultFreeResultOrGivesUp)
     TearDown();
 
     std::vector<std::string> faults = TailArgs(tail);
-    const bool packets = std::get<1>(GetParam()) % 2 == 0;
+    // Two seeds in every four (2, 3, 6, 7 ...), so that each tail runs with and without packets.
+    const bool packets = std::get<1>(GetParam()) / 2 % 2 == 1;
     // A latency timer set below the usual 16 ms, so that a split answer's rest comes well within
     // the program's wait for it also on a loaded machine.
     if (packets)

@@ -205,6 +205,7 @@ TEST_F(LinkErrorTest, EchoOfAnAddressWrite)
         {12, 12, "   : ОК."},
         {5, 247, "   : ОШИБКА -> ответ с адреса 005 на запрос к адресу 247."},
         {247, 12, "   : ОК.", {0xF8}},
+        {247, 12, "   : ОК.", {12}}, // the new address alone: it may begin an answer, so it is waited on
         {247, 247, "   : ОШИБКА -> за ответом на линии ещё байты.", WithCrc({12, 0x06, 0x00, 0x01, 0x00, 0x0C})},
     };
     for (const Case& c : cases) {

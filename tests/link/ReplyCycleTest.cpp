@@ -85,6 +85,10 @@ TEST_F(ReplyCycleTest, OutcomesOutsideAJob)
          {{10, {0xF7, 0x83, 0x02, 0x00, 0x00}}, {0, {0x00}}},
          {"RX :", "   : CRC ERROR."},
          true},
+        {"exception, the panel's address behind it: the gap already waited",
+         {{10, exception}, {0, {0xF7}}},
+         {rx(exception), "   : ОШИБКА."},
+         false},
         {"exception, its copy behind it",
          {{10, exception}, {0, exception}},
          {rx(exception), "   : ОШИБКА -> за ответом на линии ещё байты."},
@@ -297,6 +301,25 @@ TEST_F(ReplyCycleTest, ALoneAddressBehindAReplyIsJudgedOnceTheLineHasBeenQuietLo
         EXPECT_EQ(Log().last(), QStringLiteral("   : ОК.")) << c.name;
         Advance(1100);
     }
+}
+
+// The port lost while the panel's address behind a reply is waited on: the line can no longer tell
+// whether another answer followed, and the reply is not taken.
+TEST_F(ReplyCycleTest, APortLostWhileTheAddressBehindAReplyIsWaitedOnRefusesIt)
+{
+    Dispatch::Replace(0x03, 3, [this] {
+        ++handled;
+        return Verdict::Taken;
+    });
+    panel.answer = [](const Bytes&) { return std::vector<PeerChunk>{{10, ReadReply(24)}, {1, {0xF7}}}; };
+    ReadParams();
+    Advance(10 + 5 + 1); // the reply and the address behind it are in; the wait runs
+    ASSERT_TRUE(form->Timer_Rx.Enabled());
+    line->Unplug();
+    Advance(100);
+    EXPECT_EQ(handled, 0);
+    EXPECT_EQ(Log().last(), QStringLiteral("   : ОШИБКА -> за ответом на линии ещё байты."));
+    EXPECT_FALSE(form->Timer_Rx.Enabled());
 }
 
 TEST_F(ReplyCycleTest, ShortReplyIsHandledAfterTheGap)

@@ -241,8 +241,7 @@ TEST(Faults, ALateAnswerAheadOfAReplySplitsItAfterItsAddress)
     struct Case {
         const char* name;
         sim::FaultOptions faults;
-        std::vector<bool> split; // of replies 2, 3, 4 ...: each has the reply before it ahead
-        std::int64_t gapUs;
+        std::int64_t gapUs; // from the address to the rest
     };
     sim::FaultOptions listed;
     listed.lateAnswers = {{2, 3}};
@@ -252,8 +251,8 @@ TEST(Faults, ALateAnswerAheadOfAReplySplitsItAfterItsAddress)
     copies.duplicate = 1.0;
     copies.packetMs = 8;
     const Case cases[] = {
-        {"listed", listed, {true, true}, 16'000},
-        {"listed, through a converter", listedWithPackets, {true, true}, 10'000},
+        {"listed", listed, 16'000},
+        {"listed, through a converter", listedWithPackets, 10'000},
     };
     for (const Case& c : cases) {
         sim::SimOptions options;
@@ -262,8 +261,7 @@ TEST(Faults, ALateAnswerAheadOfAReplySplitsItAfterItsAddress)
         sim::PanelSim plain(sim::SimOptions{});
         sim::Bytes before = *Ask(plain, Read(0, 1));
         EXPECT_EQ(panel.Handle(Read(0, 1), 0).size(), 1u) << c.name << ": nothing ahead of the first";
-        for (std::size_t i = 0; i < c.split.size(); ++i) {
-            const std::uint16_t n = static_cast<std::uint16_t>(i + 2);
+        for (std::uint16_t n = 2; n <= 3; ++n) { // the listed replies
             const sim::Bytes reply = *Ask(plain, Read(0, n));
             const std::vector<sim::Chunk> chunks = panel.Handle(Read(0, n), 0);
             ASSERT_EQ(chunks.size(), 2u) << c.name << " " << n;
@@ -315,6 +313,7 @@ TEST(UsbPackets, HandsBytesOverWhenAPacketIsFullOrItsTimerRunsOut)
         {"a short frame at the first tick", {{7, 3'000}}, {{16'000, 7}}},
         {"a long frame: full packets at once", {{130, 3'000}}, {{3'000, 62}, {3'000, 62}, {19'000, 6}}},
         {"a frame across a tick", {{4, 14'000}, {3, 17'000}}, {{16'000, 4}, {32'000, 3}}},
+        {"a byte at a time, the last as the timer ticks", {{1, 14'000}, {1, 15'000}, {1, 16'000}}, {{16'000, 3}}},
         {"the timer ticks on while nothing comes", {{2, 40'000}}, {{48'000, 2}}},
         {"the timer runs out after the address, the rest a latency later",
          {{9, 3'000, true}, {6, 19'000}},

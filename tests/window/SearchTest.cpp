@@ -128,7 +128,7 @@ TEST_F(SearchTest, ALateAnswerIsNeverReportedAtTheNextAddress)
 // A poll whose reply is refused because another answer came right behind it is asked again at the
 // same address before the search moves on, at most three times over; stray bytes behind a reply
 // refuse nothing, not even the panel's own address, which only makes its reply wait.
-TEST_F(SearchTest, APollRefusedOnTheLineIsAskedAgainAtItsAddress)
+TEST_F(SearchTest, APollWithAnotherAnswerBehindItIsAskedAgain)
 {
     struct Case {
         const char* name;

@@ -46,9 +46,9 @@ Options:
                    round; also behind each copy of a reply sent twice; besides the drawn faults
   --late-answers LIST
                    ahead of these replies, by number (as --drop-replies), the reply sent
-                   before goes out again, as a late answer, and the reply is split right
-                   after its address byte, its rest following one converter latency later
-                   (--packets, else 16 ms)
+                   before goes out again, as a late answer (none ahead of the first), and
+                   the reply is split right after its address byte, its rest following one
+                   converter latency later (--packets, else 16 ms)
   --packets MS     hand the bytes to the PC as a USB serial converter does: in packets of
                    up to 62 bytes, each when it is full or when the latency timer of MS ms
                    (1 to 255) runs out; with it, every other copy that --duplicate sends

@@ -83,7 +83,8 @@ FaultInjector::Applied FaultInjector::Apply(Bytes& reply, bool modbus)
         ahead = previous_;
         note("the reply before it again, ahead");
     }
-    previous_ = std::move(own);
+    if (modbus)
+        previous_ = std::move(own);
     reply.insert(reply.begin(), ahead.begin(), ahead.end());
     if (split) {
         constexpr int UsualLatencyMs = 16;

@@ -34,7 +34,8 @@ struct FaultOptions {
     // give a stray byte or three when the line turns round (00, FF, half a character such as F8).
     Bytes tail;
     // Ahead of these replies, by number, the reply sent before goes out again, as a late answer,
-    // and the reply is split right after its address byte (see splitAt), whatever the draws.
+    // and the reply is split right after its address byte (see splitAt), whatever the draws (the
+    // first reply sent has none before it).
     std::vector<Span> lateAnswers;
     // The latency timer of the USB converter the PC reads the line through (0: none), which hands
     // the bytes over in packets (UsbPackets). Its timer may run out right after the address of the
@@ -69,7 +70,7 @@ private:
     std::mt19937 random_;
     long replies_ = 0;
     Bytes copy_;           // a reply's copy that goes out ahead of the next reply sent
-    Bytes previous_;       // the last reply sent, with the line's stray bytes
+    Bytes previous_;       // the last MODBUS reply sent, with the line's stray bytes
     long copiesAhead_ = 0; // copies sent ahead of a reply so far
 };
 

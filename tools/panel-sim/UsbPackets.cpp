@@ -9,8 +9,8 @@ std::optional<std::int64_t> UsbPackets::Deadline() const
 {
     if (held_.empty())
         return std::nullopt;
-    // The timer's first tick once the first byte held came (a byte that comes as the timer ticks
-    // goes with that tick), and never the tick it started with.
+    // The timer's first tick once the first byte held came (a byte that comes as it ticks goes
+    // with that tick), and never the tick it started with.
     const std::int64_t ticks = std::max<std::int64_t>(1, (firstUs_ - tickUs_ + latencyUs_ - 1) / latencyUs_);
     return tickUs_ + ticks * latencyUs_;
 }
@@ -32,8 +32,9 @@ std::optional<UsbPackets::Packet> UsbPackets::Flush(std::int64_t nowUs)
 std::vector<UsbPackets::Packet> UsbPackets::Take(std::span<const std::uint8_t> bytes, std::int64_t atUs, bool timerEnds)
 {
     std::vector<Packet> packets;
-    if (std::optional<Packet> due = Flush(atUs))
-        packets.push_back(std::move(*due));
+    // What the timer handed over before these bytes came; bytes that come as it ticks go with it.
+    if (const std::optional<std::int64_t> due = Deadline(); due && *due < atUs)
+        packets.push_back(HandOver(*due));
     for (const std::uint8_t byte : bytes) {
         if (held_.empty())
             firstUs_ = atUs;
