@@ -99,12 +99,7 @@ TEST_F(ArchiveLineTest, LateAnswersWithTheRealAddressAloneBehindThemAreRefused)
     QTemporaryDir dir;
     const QString frames = dir.filePath(QStringLiteral("frames.log"));
     DownloadHoldsTheRingOldestFirst({"--late-answers", "10,30,50", "--packets", "10", "--log", frames.toStdString()});
-    QFile frameLog(frames);
-    ASSERT_TRUE(frameLog.open(QIODevice::ReadOnly));
-    QStringList requests; // as the panel's line carried them
-    for (const QString& line : QString::fromLatin1(frameLog.readAll()).split(u'\n'))
-        if (line.mid(12, 3) == QStringLiteral("in "))
-            requests << line.mid(16);
+    const QStringList requests = FrameLogRequests(frames);
     int askedAgain = 0;
     for (qsizetype i = 1; i < requests.size(); ++i)
         askedAgain += requests[i] == requests[i - 1];

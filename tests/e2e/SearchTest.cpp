@@ -7,7 +7,6 @@
 #include "IntToStrZ.h"
 
 #include <QAction>
-#include <QFile>
 #include <QTemporaryDir>
 
 using namespace Data;
@@ -35,12 +34,9 @@ TEST_P(SearchLineTest, FindsThePanelAtItsAddress)
     EXPECT_EQ(log.last(), QStringLiteral("   : ОК."));
     EXPECT_EQ(form->CustomItem5->text(), QStringLiteral("Start"));
     EXPECT_TRUE(form->ComPort1.Connected());
-    QFile frameLog(frames);
-    ASSERT_TRUE(frameLog.open(QIODevice::ReadOnly));
     QStringList polled; // the address of each request the panel's line carried
-    for (const QString& line : QString::fromLatin1(frameLog.readAll()).split(u'\n'))
-        if (line.mid(12, 3) == QStringLiteral("in "))
-            polled << line.mid(16, 2);
+    for (const QString& request : FrameLogRequests(frames))
+        polled << request.left(2);
     EXPECT_EQ(polled, (QStringList{"01", "02", "03", "04", "05"})) << "the addresses below the panel's, then its own";
 }
 

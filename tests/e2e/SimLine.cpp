@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTimer>
 
 void SimLineTest::Start(std::vector<std::string> args)
@@ -36,4 +37,16 @@ void SimLineTest::TearDown()
 bool SimLineTest::AwaitResult()
 {
     return PumpUntil([this] { return Log().last().startsWith(QStringLiteral("   : ")); }, kLimitMs);
+}
+
+QStringList FrameLogRequests(const QString& path)
+{
+    QFile log(path);
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    QStringList requests;
+    for (const QString& line : QString::fromLatin1(log.readAll()).split(u'\n'))
+        if (line.mid(12, 3) == QStringLiteral("in "))
+            requests << line.mid(16);
+    return requests;
 }

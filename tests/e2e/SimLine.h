@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// The requests the panel's line carried, in hex, from panel-sim's frame log (--log) at path.
+QStringList FrameLogRequests(const QString& path);
+
 class SimLineTest : public ::testing::Test {
 protected:
     static constexpr int kLimitMs = 5000;

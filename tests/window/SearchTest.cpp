@@ -26,6 +26,14 @@ protected:
                                                         static_cast<std::uint8_t>(it->second)})}};
         };
     }
+    // The address of every poll written, in turn.
+    std::vector<int> Polled() const
+    {
+        std::vector<int> polled;
+        for (const Bytes& f : line->written)
+            polled.push_back(f[0]);
+        return polled;
+    }
     void RunSearch(std::int64_t limitMs = 60000)
     {
         form->CustomItem5Click();
@@ -160,13 +168,10 @@ TEST_F(SearchTest, APollWithAnotherAnswerBehindItIsAskedAgain)
         };
         line->written.clear();
         RunSearch();
-        std::vector<int> polled;
-        for (const Bytes& f : line->written)
-            polled.push_back(f[0]);
         std::vector<int> expected;
         for (int a = 1; a <= (c.found ? c.address : 247); ++a)
             expected.insert(expected.end(), a == c.address ? c.polls : 1, a);
-        EXPECT_EQ(polled, expected) << c.name;
+        EXPECT_EQ(Polled(), expected) << c.name;
         EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")).size(), c.found ? 1 : 0) << c.name;
         EXPECT_EQ(DevAddr, c.found ? c.address : 247) << c.name;
     }
@@ -200,13 +205,10 @@ TEST_F(SearchTest, OnlyAnotherAnswerOnTheLineHasAnAddressAskedAgain)
         };
         line->written.clear();
         RunSearch();
-        std::vector<int> polled;
-        for (const Bytes& f : line->written)
-            polled.push_back(f[0]);
         std::vector<int> expected{1, 2};
         expected.insert(expected.end(), c.polls, 3);
         expected.insert(expected.end(), {4, 5});
-        EXPECT_EQ(polled, expected) << c.name;
+        EXPECT_EQ(Polled(), expected) << c.name;
         EXPECT_EQ(Log().filter(QStringLiteral("ОБНАРУЖЕН ПРИБОР")).size(), 1) << c.name;
     }
 }
@@ -254,10 +256,7 @@ TEST_F(SearchTest, ARestartAfterARefusedPollStartsFromTheFirstAddress)
     line->written.clear();
     form->CustomItem5Click();
     clock.AdvanceUntil([this] { return line->written.size() >= 3; }, 5000, 1);
-    std::vector<int> polled;
-    for (const Bytes& f : line->written)
-        polled.push_back(f[0]);
-    EXPECT_EQ(polled, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(Polled(), (std::vector<int>{1, 2, 3}));
     form->CustomItem5Click();
 }
 
